@@ -1,0 +1,130 @@
+#include "doc/SongText.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "doc/MirvantaDoc.h"
+#include "playback/SongPlayer.h"
+
+namespace {
+
+bool ToInt(const std::string& s, int& out)
+{
+    try {
+        size_t used = 0;
+        out = std::stoi(s, &used, 10);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+// Applies name=value fields to a note; false for an unknown name or a bad number.
+bool SetNoteField(Note& n, const std::string& name, int v)
+{
+    static const std::map<std::string, int Note::*> kFields = {
+        {"start", &Note::nStart},        {"dur", &Note::nDuration},     {"y", &Note::nStaffY},
+        {"finger", &Note::nUserFinger},  {"string", &Note::nUserString}, {"pos", &Note::nPosition},
+        {"acc", &Note::nAccidental},     {"half", &Note::nHalfSpeed},   {"harm", &Note::nHarmonic},
+        {"hpitch", &Note::nHarmonicPitch}, {"barre", &Note::nBarreExtent}, {"ord", &Note::nOrdinal},
+        {"res", &Note::nReserved},       {"res2", &Note::nReserved2},
+    };
+    if (name == "slur") n.chSlurGroup = static_cast<std::int8_t>(v);
+    else if (name == "slide") n.chSlideGroup = static_cast<std::int8_t>(v);
+    else if (name == "stacc") n.chStaccato = static_cast<std::int8_t>(v);
+    else if (auto it = kFields.find(name); it != kFields.end()) n.*(it->second) = v;
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+bool ParseSongText(std::istream& in, CMirvantaDoc& doc, std::string* pError)
+{
+    doc.OnNewDocument();
+    Measure* cur = nullptr;
+    std::string line;
+    auto fail = [&](int lineNo, const std::string& what) {
+        if (pError) *pError = "line " + std::to_string(lineNo) + ": " + what;
+        doc.OnNewDocument();
+        return false;
+    };
+    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string kw;
+        if (!(words >> kw)) continue;
+        std::vector<std::string> args;
+        for (std::string w; words >> w;) args.push_back(w);
+        auto intArg = [&](size_t i, int& out) { return i < args.size() && ToInt(args[i], out); };
+
+        if (kw == "tuning") {
+            for (int i = 0; i < 6; ++i)
+                if (!intArg(static_cast<size_t>(i), doc.m_nTuning[i])) return fail(lineNo, "tuning needs six numbers");
+        } else if (kw == "tempo" || kw == "program" || kw == "octave" || kw == "capo") {
+            int v;
+            if (!intArg(0, v)) return fail(lineNo, kw + " needs a number");
+            if (kw == "tempo") doc.m_pPlayer->m_nTempo = v;
+            else if (kw == "program") doc.m_nProgram = v;
+            else if (kw == "octave") g_nOctaveShift = v;
+            else doc.m_nCapo = v;
+        } else if (kw == "measure") {
+            int beats, unit;
+            const auto slash = args.empty() ? std::string::npos : args[0].find('/');
+            if (slash == std::string::npos || !ToInt(args[0].substr(0, slash), beats) ||
+                !ToInt(args[0].substr(slash + 1), unit))
+                return fail(lineNo, "measure needs a time signature such as 3/4");
+            if (!cur) cur = doc.m_pFirstMeasure;
+            else {
+                doc.AppendMeasure();
+                cur = cur->pNext;
+            }
+            cur->nBeats = beats;
+            cur->nBeatUnit = unit;
+            cur->nKeyType = 0;
+            cur->nKeyCount = 0;
+            for (size_t i = 1; i < args.size(); ++i) {
+                const auto eq = args[i].find('=');
+                int v;
+                if (eq == std::string::npos || !ToInt(args[i].substr(eq + 1), v)) return fail(lineNo, "bad field " + args[i]);
+                const std::string name = args[i].substr(0, eq);
+                if (name == "key") {
+                    cur->nKeyType = v > 0 ? 1 : v < 0 ? -1 : 0;
+                    cur->nKeyCount = v < 0 ? -v : v;
+                } else if (name == "number") {
+                    cur->nNumber = v;
+                } else {
+                    return fail(lineNo, "unknown measure field " + name);
+                }
+            }
+        } else if (kw == "note") {
+            if (!cur) return fail(lineNo, "note before the first measure");
+            auto* n = new Note{};
+            AppendNote(cur, n);
+            n->nReserved = 0;
+            if (!intArg(0, n->nPitch)) return fail(lineNo, "note needs a pitch");
+            for (size_t i = 1; i < args.size(); ++i) {
+                const auto eq = args[i].find('=');
+                int v;
+                if (eq == std::string::npos || !ToInt(args[i].substr(eq + 1), v) ||
+                    !SetNoteField(*n, args[i].substr(0, eq), v))
+                    return fail(lineNo, "bad note field " + args[i]);
+            }
+        } else {
+            return fail(lineNo, "unknown line '" + kw + "'");
+        }
+    }
+    doc.m_pCurMeasure = doc.m_pFirstMeasure;
+    return true;
+}
+
+bool LoadSongTextFile(const std::string& path, CMirvantaDoc& doc, std::string* pError)
+{
+    std::ifstream in(path);
+    if (!in) {
+        if (pError) *pError = "cannot read " + path;
+        return false;
+    }
+    return ParseSongText(in, doc, pError);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The document base without any window system: modified flag, path, title, its views, and
+// loading and saving through an archive.
+#include <vector>
+
+#include "CString.h"
+#include "WinTypes.h"
+
+class CArchive;
+class CWndBase;
+
+// The document's side of a view: the window that frames it and a hook to repaint.
+class CDocViewLink {
+public:
+    virtual ~CDocViewLink() = default;
+    // The frame window around the view; null when the view has none.
+    virtual CWndBase* GetParentFrameWnd() const = 0;
+    virtual void OnDocumentChanged() {}
+};
+
+class CDocument {
+public:
+    CDocument() = default;
+    virtual ~CDocument() = default;
+    CDocument(const CDocument&) = delete;
+    CDocument& operator=(const CDocument&) = delete;
+
+    virtual BOOL OnNewDocument();
+    // Reads the file through Serialize. On failure reports it, empties the document and returns FALSE.
+    virtual BOOL OnOpenDocument(const char* pszPathName);
+    // Writes through Serialize into a temporary file beside the target, then renames it into
+    // place, so a failed save leaves the old file as it was.
+    virtual BOOL OnSaveDocument(const char* pszPathName);
+    virtual void DeleteContents() {}
+    virtual void Serialize(CArchive& ar) = 0;
+
+    BOOL IsModified() const { return m_bModified; }
+    void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
+    const CString& GetPathName() const { return m_strPathName; }
+    // Sets the path and, from its file name, the title.
+    void SetPathName(const char* pszPathName);
+    void ClearPathName() { m_strPathName.Empty(); }
+    const CString& GetTitle() const { return m_strTitle; }
+    void SetTitle(const char* pszTitle) { m_strTitle = pszTitle; }
+
+    void AddView(CDocViewLink* pView) { m_views.push_back(pView); }
+    void RemoveView(CDocViewLink* pView);
+    CDocViewLink* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
+    void UpdateAllViews();
+
+    // The text of the last load or save failure, as shown to the user.
+    const CString& GetLastError() const { return m_strLastError; }
+
+protected:
+    // Shows a failed load or save in a message box and remembers the text.
+    void ReportSaveLoadError(const CString& strText);
+
+private:
+    BOOL m_bModified = FALSE;
+    CString m_strPathName;
+    CString m_strTitle;
+    CString m_strLastError;
+    std::vector<CDocViewLink*> m_views;
+};

@@ -1,0 +1,178 @@
+#include "File.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+CString CFileException::GetErrorMessage() const
+{
+    CString s;
+    switch (m_cause) {
+    case fileNotFound: s.Format("%s: file not found", m_strFileName.c_str()); break;
+    case accessDenied: s.Format("%s: access denied", m_strFileName.c_str()); break;
+    case diskFull: s.Format("%s: disk full", m_strFileName.c_str()); break;
+    case endOfFile: s.Format("%s: unexpected end of file", m_strFileName.c_str()); break;
+    default:
+        s.Format("%s: %s", m_strFileName.c_str(), m_lOsError ? std::strerror(m_lOsError) : "input/output error");
+    }
+    return s;
+}
+
+CFile::~CFile()
+{
+    if (m_pFile) std::fclose(m_pFile);
+}
+
+static CFileException::Cause CauseOf(int err)
+{
+    switch (err) {
+    case ENOENT: return CFileException::fileNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return CFileException::accessDenied;
+    case ENOSPC: return CFileException::diskFull;
+    default: return CFileException::genericException;
+    }
+}
+
+BOOL CFile::Open(const char* pszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    Close();
+    m_strFileName = pszFileName;
+    const char* mode = "rb";
+    if (nOpenFlags & modeCreate) mode = (nOpenFlags & modeReadWrite) ? "w+b" : "wb";
+    else if (nOpenFlags & modeReadWrite) mode = "r+b";
+    else if (nOpenFlags & modeWrite) mode = "r+b";
+    struct stat st {};
+    if (::stat(pszFileName, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (pError) *pError = CFileException(CFileException::accessDenied, m_strFileName, EISDIR);
+        return FALSE;
+    }
+    m_pFile = std::fopen(pszFileName, mode);
+    if (!m_pFile) {
+        const int err = errno;
+        if (pError) *pError = CFileException(CauseOf(err), m_strFileName, err);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+UINT CFile::Read(void* pBuf, UINT nCount)
+{
+    if (!m_pFile) throw CFileException(CFileException::genericException, m_strFileName, EBADF);
+    const size_t n = std::fread(pBuf, 1, nCount, m_pFile);
+    if (n < nCount && std::ferror(m_pFile))
+        throw CFileException(CFileException::genericException, m_strFileName, errno);
+    return static_cast<UINT>(n);
+}
+
+void CFile::Write(const void* pBuf, UINT nCount)
+{
+    if (!m_pFile) throw CFileException(CFileException::genericException, m_strFileName, EBADF);
+    if (std::fwrite(pBuf, 1, nCount, m_pFile) != nCount) {
+        const int err = errno;
+        throw CFileException(CauseOf(err), m_strFileName, err);
+    }
+}
+
+std::uint64_t CFile::Seek(std::int64_t lOff, UINT nFrom)
+{
+    if (!m_pFile || std::fseek(m_pFile, lOff, nFrom == begin ? SEEK_SET : nFrom == end ? SEEK_END : SEEK_CUR) != 0)
+        throw CFileException(CFileException::genericException, m_strFileName, errno);
+    return GetPosition();
+}
+
+std::uint64_t CFile::GetLength() const
+{
+    if (!m_pFile) return 0;
+    struct stat st {};
+    if (::fstat(fileno(m_pFile), &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::uint64_t CFile::GetPosition() const
+{
+    if (!m_pFile) return 0;
+    const long pos = std::ftell(m_pFile);
+    return pos < 0 ? 0 : static_cast<std::uint64_t>(pos);
+}
+
+void CFile::Flush()
+{
+    if (m_pFile && std::fflush(m_pFile) != 0) {
+        const int err = errno;
+        throw CFileException(CauseOf(err), m_strFileName, err);
+    }
+}
+
+void CFile::Close()
+{
+    if (!m_pFile) return;
+    std::FILE* f = m_pFile;
+    m_pFile = nullptr;
+    if (std::fclose(f) != 0) {
+        const int err = errno;
+        throw CFileException(CauseOf(err), m_strFileName, err);
+    }
+}
+
+void CMemFile::Attach(const BYTE* pBuffer, UINT nBufferSize, UINT nGrowBytes)
+{
+    m_pAttached = pBuffer;
+    m_nAttachedSize = pBuffer ? nBufferSize : 0;
+    m_nGrowBytes = nGrowBytes;
+    m_owned.clear();
+    m_nPosition = 0;
+}
+
+const BYTE* CMemFile::Detach()
+{
+    const BYTE* p = m_pAttached ? m_pAttached : m_owned.data();
+    m_pAttached = nullptr;
+    m_nAttachedSize = 0;
+    m_nPosition = 0;
+    return p;
+}
+
+std::uint64_t CMemFile::GetLength() const
+{
+    return m_pAttached ? m_nAttachedSize : m_owned.size();
+}
+
+UINT CMemFile::Read(void* pBuf, UINT nCount)
+{
+    const std::size_t len = GetLength();
+    if (m_nPosition >= len) return 0;
+    const std::size_t n = std::min<std::size_t>(nCount, len - m_nPosition);
+    std::memcpy(pBuf, (m_pAttached ? m_pAttached : m_owned.data()) + m_nPosition, n);
+    m_nPosition += n;
+    return static_cast<UINT>(n);
+}
+
+void CMemFile::Write(const void* pBuf, UINT nCount)
+{
+    if (m_pAttached || m_nGrowBytes == 0)
+        throw CFileException(CFileException::accessDenied, "memory file", EROFS);
+    if (m_nPosition + nCount > m_owned.size()) m_owned.resize(m_nPosition + nCount);
+    std::memcpy(m_owned.data() + m_nPosition, pBuf, nCount);
+    m_nPosition += nCount;
+}
+
+std::uint64_t CMemFile::Seek(std::int64_t lOff, UINT nFrom)
+{
+    const std::int64_t base = nFrom == begin ? 0 : nFrom == end ? static_cast<std::int64_t>(GetLength())
+                                                                : static_cast<std::int64_t>(m_nPosition);
+    const std::int64_t pos = base + lOff;
+    if (pos < 0) throw CFileException(CFileException::genericException, "memory file", EINVAL);
+    m_nPosition = static_cast<std::size_t>(pos);
+    return m_nPosition;
+}
+
+void CMemFile::Close()
+{
+    m_pAttached = nullptr;
+    m_nAttachedSize = 0;
+    m_owned.clear();
+    m_nPosition = 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Shared pieces of the command-line tool's commands.
+#include <string>
+#include <vector>
+
+class CMirvantaDoc;
+
+using ToolArgs = std::vector<std::string>;
+
+// Loads a song for a command: a song file, a song in text form (.txt), or "--sample" for the
+// built-in song. Prints the reason to stderr and returns false on failure.
+bool LoadSongForTool(const std::string& what, CMirvantaDoc& doc);
+
+int CmdInfo(const ToolArgs& args);

@@ -1,0 +1,37 @@
+// mirvanta-tool: the program's work without a window.
+#include <cstring>
+#include <iostream>
+
+#include "res/Resources.h"
+#include "tools/ToolCommon.h"
+
+namespace {
+
+struct Command {
+    const char* pszName;
+    int (*pfn)(const ToolArgs&);
+    const char* pszUsage;
+};
+
+const Command kCommands[] = {
+    {"info", CmdInfo, "info FILE|--sample      header values, measure and note counts"},
+};
+
+int Usage()
+{
+    std::cerr << "usage: mirvanta-tool COMMAND ...\n";
+    for (const Command& c : kCommands) std::cerr << "  " << c.pszUsage << "\n";
+    std::cerr << "FILE is a song file, a song in text form (.txt), or --sample for the built-in song.\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    InstallResources();
+    if (argc < 2) return Usage();
+    for (const Command& c : kCommands)
+        if (std::strcmp(argv[1], c.pszName) == 0) return c.pfn(ToolArgs(argv + 2, argv + argc));
+    return Usage();
+}
