@@ -30,6 +30,10 @@ public:
     int ResetEditState();
     int ClearComputedFingering();
 
+    // Fingers the song and compiles it into the player's track; the engine's result.
+    // (Implemented with the compiler in playback/.)
+    int CompileSong();
+
     // Document overrides.
     void DeleteContents() override;
     BOOL OnNewDocument() override;
