@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "CmdTarget.h"
 #include "WinTypes.h"
 
 class CArchive;
@@ -18,7 +19,7 @@ public:
     virtual void OnDocumentChanged() {}
 };
 
-class CDocument {
+class CDocument : public CCmdTarget {
 public:
     CDocument() = default;
     virtual ~CDocument() = default;
@@ -32,6 +33,12 @@ public:
     // place, so a failed save leaves the old file as it was.
     virtual BOOL OnSaveDocument(const char* pszPathName);
     virtual void DeleteContents() {}
+    // Asks whether to save a modified document: TRUE to go on (saved or not), FALSE on Cancel.
+    virtual BOOL SaveModified();
+    // Saves under the path name, asking for one through the save dialog when there is none.
+    BOOL DoFileSave();
+    // Saves to pszPathName, or to a name asked for when it is null; bReplace adopts the name.
+    BOOL DoSave(const char* pszPathName, BOOL bReplace = TRUE);
     virtual void Serialize(CArchive& ar) = 0;
 
     BOOL IsModified() const { return m_bModified; }
@@ -52,6 +59,8 @@ public:
     const CString& GetLastError() const { return m_strLastError; }
 
 protected:
+    // The question SaveModified asks, naming the document.
+    virtual CString SaveModifiedPrompt() const;
     // Shows a failed load or save in a message box and remembers the text.
     void ReportSaveLoadError(const CString& strText);
 
