@@ -15,6 +15,7 @@
 #include "platform/core/AppBase.h"
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/UiResources.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 
