@@ -44,6 +44,7 @@ struct Played {
     int nString, nFret, nFinger;
     bool operator==(const Played&) const = default;
 };
+constexpr Played kUnplaced{-1, -1, -1};
 inline Played PlayedOf(const Note* n) { return {n->nString, n->nFret, n->nFinger}; }
 inline std::ostream& operator<<(std::ostream& os, const Played& p)
 {
