@@ -1,13 +1,11 @@
 #include "fingering/FingeringEngine.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "doc/MirvantaDoc.h"
 #include "fingering/FingerRules.h"
 #include "fingering/MeasureStages.h"
 #include "fingering/NeighbourRules.h"
 #include "fingering/NoteProcedure.h"
+#include "fingering/SongPreparation.h"
 
 namespace FingeringEngine {
 
@@ -17,40 +15,6 @@ using namespace Fingering;
 
 constexpr int kMaxMeasures = 200;
 constexpr int kPasses = 2;
-
-// Orders a measure's notes by onset, then pitch (equal notes keep their order), and relinks them.
-void SortMeasure(Measure* m)
-{
-    std::vector<Note*> notes;
-    for (Note* n = m->pFirstNote; n; n = n->pNext) notes.push_back(n);
-    std::stable_sort(notes.begin(), notes.end(), [](const Note* a, const Note* b) {
-        if (a->nStart != b->nStart) return a->nStart < b->nStart;
-        return a->nPitch < b->nPitch;
-    });
-    m->pFirstNote = notes.empty() ? nullptr : notes.front();
-    m->pLastNote = notes.empty() ? nullptr : notes.back();
-    for (size_t i = 0; i < notes.size(); ++i) {
-        notes[i]->pPrev = i > 0 ? notes[i - 1] : nullptr;
-        notes[i]->pNext = i + 1 < notes.size() ? notes[i + 1] : nullptr;
-    }
-}
-
-// Every run starts again from what the user fixed.
-void Prepare(CMirvantaDoc* pDoc)
-{
-    int nOrdinal = 0;
-    for (Measure* m = pDoc->m_pFirstMeasure; m; m = m->pNext) {
-        SortMeasure(m);
-        for (Note* n = m->pFirstNote; n; n = n->pNext) {
-            n->nOrdinal = nOrdinal++;
-            n->nSlurKey = GroupKey(m, n->chSlurGroup);
-            n->nSlideKey = GroupKey(m, n->chSlideGroup);
-            n->nFinger = n->nUserFinger;
-            n->nString = n->nUserString == -1 ? -1 : n->nUserString - 1;
-            n->nFret = -1;
-        }
-    }
-}
 
 // Applies a rule to the measure's notes in order (or from the last), stopping at a slide continuation.
 template <class Rule>
@@ -111,7 +75,7 @@ void FinalPass(CMirvantaDoc* pDoc, Tuning t)
 int Run(CMirvantaDoc* pDoc)
 {
     const Tuning t = pDoc->m_nTuning;
-    Prepare(pDoc);
+    PrepareSong(pDoc);
     for (int nPass = 0; nPass < kPasses; ++nPass) {
         int nMeasures = 0;
         for (Measure* m = pDoc->m_pFirstMeasure; m; m = m->pNext) {
