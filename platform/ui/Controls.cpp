@@ -167,11 +167,20 @@ BOOL CStatic::Create(LPCTSTR lpszText, DWORD, const RECT& rect, CWnd* pParentWnd
 BOOL CControlBar::EnableToolTips(BOOL bEnable)
 {
     QWidget* w = GetWidget();
-    if (!w || !bEnable) return FALSE;
-    auto* filter = new ControlTipFilter(this);
-    filter->setParent(w);
-    for (QWidget* child : w->findChildren<QWidget*>()) child->installEventFilter(filter);
+    if (!w || !bEnable || m_pTipFilter) return FALSE;
+    m_pTipFilter = new ControlTipFilter(this);
+    m_pTipFilter->setParent(w);
+    ApplyToolTips();
     return TRUE;
+}
+
+void CControlBar::ApplyToolTips()
+{
+    if (!m_pTipFilter) return;
+    for (QWidget* child : GetWidget()->findChildren<QWidget*>()) {
+        child->removeEventFilter(m_pTipFilter);
+        child->installEventFilter(m_pTipFilter);
+    }
 }
 
 BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD, CRect, UINT nID)
@@ -351,5 +360,6 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT, UINT nID)
             m_controls.push_back(std::move(control));
         }
     }
+    ApplyToolTips();
     return TRUE;
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Wnd.h"
 
 class CBitmap;
+class QObject;
 
 // Control and bar styles (accepted for the record; the layout follows the calls).
 constexpr DWORD WS_CHILD = 0x40000000;
@@ -40,8 +41,16 @@ public:
 
 class CControlBar : public CWnd {
 public:
-    // Tooltips for the bar's child controls come from the bar's WM_NOTIFY handler.
+    // Tooltips for the bar's child controls, also those made later, come from the bar's
+    // WM_NOTIFY handler.
     BOOL EnableToolTips(BOOL bEnable = TRUE);
+
+protected:
+    // Gives the controls made so far their tooltips, when enabled.
+    void ApplyToolTips();
+
+private:
+    QObject* m_pTipFilter = nullptr;  // owned by the bar's widget
 };
 
 class CToolBar : public CControlBar {
