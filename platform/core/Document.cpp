@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include "Archive.h"
+#include "AppBase.h"
 #include "File.h"
+#include "FileDialog.h"
 #include "MessageBox.h"
 
 BOOL CDocument::OnNewDocument()
@@ -121,5 +123,41 @@ BOOL CDocument::OnSaveDocument(const char* pszPathName)
         return FALSE;
     }
     SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+CString CDocument::SaveModifiedPrompt() const
+{
+    CString s;
+    s.Format("Save changes to %s?", (m_strPathName.IsEmpty() ? m_strTitle : m_strPathName).c_str());
+    return s;
+}
+
+BOOL CDocument::SaveModified()
+{
+    if (!IsModified()) return TRUE;
+    switch (AfxMessageBox(SaveModifiedPrompt(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL: return FALSE;
+    case IDYES: return DoFileSave();
+    default: return TRUE;
+    }
+}
+
+BOOL CDocument::DoFileSave()
+{
+    return DoSave(m_strPathName.IsEmpty() ? nullptr : m_strPathName.c_str());
+}
+
+BOOL CDocument::DoSave(const char* pszPathName, BOOL bReplace)
+{
+    CString strName = pszPathName ? pszPathName : "";
+    if (strName.IsEmpty()) {
+        // The generic dialog: no filter, the title as the suggested name.
+        CFileDialog dlg(FALSE, nullptr, m_strTitle, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+        if (dlg.DoModal() != IDOK) return FALSE;
+        strName = dlg.GetPathName();
+    }
+    if (!OnSaveDocument(strName)) return FALSE;
+    if (bReplace) SetPathName(strName);
     return TRUE;
 }

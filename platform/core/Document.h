@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "CmdTarget.h"
 #include "WinTypes.h"
 
 class CArchive;
@@ -18,7 +19,7 @@ public:
     virtual void OnDocumentChanged() {}
 };
 
-class CDocument {
+class CDocument : public CCmdTarget {
 public:
     CDocument() = default;
     virtual ~CDocument() = default;
@@ -32,6 +33,12 @@ public:
     // place, so a failed save leaves the old file as it was.
     virtual BOOL OnSaveDocument(const char* pszPathName);
     virtual void DeleteContents() {}
+    // Asks whether to save a modified document: TRUE to go on (saved or not), FALSE on Cancel.
+    virtual BOOL SaveModified();
+    // Saves under the path name, asking for one through the save dialog when there is none.
+    BOOL DoFileSave();
+    // Saves to pszPathName, or to a name asked for when it is null; bReplace adopts the name.
+    BOOL DoSave(const char* pszPathName, BOOL bReplace = TRUE);
     virtual void Serialize(CArchive& ar) = 0;
 
     BOOL IsModified() const { return m_bModified; }
@@ -57,6 +64,8 @@ public:
 protected:
     // The sentence shown for a failed load or save; documents word it in their own language.
     virtual CString DescribeFailure(Failure kind, const char* pszPathName, int nOsError) const;
+    // The question SaveModified asks, naming the document.
+    virtual CString SaveModifiedPrompt() const;
 
 private:
     // Shows a failed load or save in a message box and remembers the text.

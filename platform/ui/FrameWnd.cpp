@@ -1,0 +1,232 @@
+#include "platform/ui/FrameWnd.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <map>
+
+#include "platform/core/AppBase.h"
+#include "platform/ui/CommandAction.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
+
+namespace {
+
+QKeySequence KeyOf(const Accelerator& a)
+{
+    int key = 0;
+    if (a.key >= VK_F1 && a.key < VK_F1 + 12) key = Qt::Key_F1 + static_cast<int>(a.key - VK_F1);
+    else key = static_cast<int>(a.key);  // letters and digits share their codes with Qt
+    int mods = 0;
+    if (a.fVirt & FSHIFT) mods |= Qt::ShiftModifier;
+    if (a.fVirt & FCONTROL) mods |= Qt::ControlModifier;
+    if (a.fVirt & FALT) mods |= Qt::AltModifier;
+    return QKeySequence(key | mods);
+}
+
+void BuildMenu(QWidget* parentMenu, const std::vector<MenuItem>& items, CFrameWnd* frame, std::vector<QAction*>& actions)
+{
+    for (const MenuItem& item : items) {
+        const QString text = QString::fromUtf8(item.strText.c_str());
+        if (!item.subItems.empty()) {
+            auto* sub = new QMenu(text, parentMenu);
+            BuildMenu(sub, item.subItems, frame, actions);
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [frame] { frame->UpdateCommandUI(); });
+            parentMenu->addAction(sub->menuAction());
+        } else if (item.nID == 0) {
+            auto* sep = new QAction(parentMenu);
+            sep->setSeparator(true);
+            parentMenu->addAction(sep);
+        } else {
+            QAction* a = NewCommandAction(parentMenu, text, item.nID, frame);
+            parentMenu->addAction(a);
+            actions.push_back(a);
+        }
+    }
+}
+
+}  // namespace
+
+struct FrameImpl {
+    QMainWindow* window = nullptr;
+    QWidget* top = nullptr;  // holds the bars above the view
+    std::vector<QAction*> commandActions;
+    std::unique_ptr<CView> view;
+    std::unique_ptr<CMenu> menu;
+    QMetaObject::Connection idle;
+    bool bUpdating = false;
+};
+
+CFrameWnd::CFrameWnd() : m_frame(std::make_unique<FrameImpl>()) {}
+
+CFrameWnd::~CFrameWnd()
+{
+    QObject::disconnect(m_frame->idle);
+    m_frame->view.reset();
+}
+
+const MessageMap* CFrameWnd::GetMessageMap() const
+{
+    static constexpr MessageEntry entries[] = {
+        msgmap::OnCreate<&CFrameWnd::OnCreate>(),
+        msgmap::Command<&CFrameWnd::OnAppExit>(ID_APP_EXIT),
+    };
+    static const MessageMap map{CWnd::GetMessageMap(), entries};
+    return &map;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, CWnd*, CCreateContext* pContext)
+{
+    auto* window = new QMainWindow;
+    m_frame->window = window;
+    auto* central = new QWidget(window);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_frame->top = new QWidget(central);
+    auto* topLayout = new QVBoxLayout(m_frame->top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->setSpacing(0);
+    layout->addWidget(m_frame->top);
+    window->setCentralWidget(central);
+
+    if (const std::vector<MenuItem>* items = FindMenuResource(nIDResource)) {
+        BuildMenu(window->menuBar(), *items, this, m_frame->commandActions);
+        m_frame->menu = std::make_unique<CMenu>(window->menuBar());
+    }
+    if (const std::vector<Accelerator>* table = FindAcceleratorResource(nIDResource)) {
+        for (const Accelerator& a : *table) {
+            QAction* action = NewCommandAction(window, QString(), a.cmd, this);
+            action->setShortcut(KeyOf(a));
+            action->setShortcutContext(Qt::WindowShortcut);
+            window->addAction(action);
+            m_frame->commandActions.push_back(action);
+        }
+    }
+    m_pCreateContext = pContext;
+    const BOOL ok = AttachWidget(window, nullptr, 0, m_strTitle);
+    m_pCreateContext = nullptr;
+    if (!ok) return FALSE;
+    // Idle time: just before the loop waits for the next event.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        m_frame->idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, window, [this] {
+            UpdateCommandUI();
+            OnUpdateFrameTitle();
+        });
+    return TRUE;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    if (m_pCreateContext && m_pCreateContext->newView) {
+        std::unique_ptr<CView> view = m_pCreateContext->newView();
+        view->m_pDocument = m_pCreateContext->pCurrentDoc;
+        if (view->m_pDocument) view->m_pDocument->AddView(view.get());
+        QWidget* central = m_frame->window->centralWidget();
+        if (!view->Create(nullptr, nullptr, 0, CRect(0, 0, 640, 400), this, AFX_IDW_PANE_FIRST)) return -1;
+        central->layout()->addWidget(view->GetWidget());
+        m_frame->view = std::move(view);
+        SetActiveView(m_frame->view.get());
+    }
+    return 0;
+}
+
+CFrameWnd* CFrameWnd::GetParentFrame() const
+{
+    return CWnd::GetParentFrame();
+}
+
+void CFrameWnd::SetActiveView(CView* pView)
+{
+    m_pActiveView = pView;
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const
+{
+    return m_pActiveView ? m_pActiveView->GetDocument() : nullptr;
+}
+
+CMenu* CFrameWnd::GetMenu() const
+{
+    return m_frame->menu.get();
+}
+
+void CFrameWnd::AddBarWidget(QWidget* widget, bool bBottom)
+{
+    if (bBottom) {
+        if (auto* bar = qobject_cast<QStatusBar*>(widget)) m_frame->window->setStatusBar(bar);
+        return;
+    }
+    widget->setParent(m_frame->top);
+    m_frame->top->layout()->addWidget(widget);
+}
+
+void CFrameWnd::RegisterCommandAction(QAction* action)
+{
+    m_frame->commandActions.push_back(action);
+}
+
+void CFrameWnd::OnUpdateFrameTitle()
+{
+    CString title = m_strTitle;
+    if (const CDocument* doc = GetActiveDocument(); doc && !doc->GetTitle().IsEmpty())
+        title = doc->GetTitle() + " - " + m_strTitle;
+    if (title != GetWindowText()) SetWindowText(title);
+}
+
+void CFrameWnd::UpdateCommandUI()
+{
+    if (m_frame->bUpdating) return;
+    m_frame->bUpdating = true;
+    std::map<UINT, CCmdUI> states;
+    for (QAction* a : m_frame->commandActions) {
+        const UINT id = CommandId(a);
+        if (!id) continue;
+        auto [it, fresh] = states.try_emplace(id, id);
+        if (fresh) it->second.DoUpdate(this);
+        a->setEnabled(it->second.m_bEnabled != FALSE);
+        if (it->second.m_nCheck >= 0) {
+            a->setCheckable(true);
+            a->setChecked(it->second.m_nCheck != 0);
+        }
+    }
+    m_frame->bUpdating = false;
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI)
+{
+    if (m_pActiveView && m_pActiveView->OnCmdMsg(nID, nCode, pCmdUI)) return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pCmdUI)) return TRUE;
+    CWinAppBase* app = AfxGetApp();
+    return app && app->OnCmdMsg(nID, nCode, pCmdUI);
+}
+
+void CFrameWnd::OnClose()
+{
+    if (CDocument* doc = GetActiveDocument(); doc && !doc->SaveModified()) return;
+    if (AfxGetMainWnd() == this) AfxPostQuitMessage(0);
+    if (QWidget* w = GetWidget()) w->hide();
+}
+
+void CFrameWnd::OnAppExit()
+{
+    SendMessage(WM_CLOSE);
+}
+
+LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE) {
+        OnClose();
+        return 0;
+    }
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
