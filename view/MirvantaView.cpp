@@ -5,6 +5,7 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/FrameWnd.h"
+#include "playback/MidiOutDevice.h"
 #include "playback/SongPlayer.h"
 #include "res/Resources.h"
 #include "res/Texts.h"

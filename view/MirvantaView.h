@@ -3,14 +3,10 @@
 // plays. It owns no song data; the drawing lives in ScoreDraw and GuitarDraw, the song logic in
 // the document and the player.
 #include "platform/ui/View.h"
+#include "playback/SongPlayer.h"  // the messages the player posts
 
 class CMirvantaDoc;
 struct Note;
-
-// Messages the player posts to the view.
-constexpr UINT WM_PLAY_MEASURE = WM_USER + 1;    // wParam: number of the measure that begins
-constexpr UINT WM_PLAY_FINGERING = WM_USER + 2;  // wParam: address of a 63-byte hand block
-constexpr UINT WM_PLAY_FINISHED = WM_USER + 3;   // the song ended in playlist mode
 
 // Command and control identifiers the view uses.
 constexpr UINT ID_PLAY = 310;

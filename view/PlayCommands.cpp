@@ -2,6 +2,7 @@
 #include "doc/MirvantaDoc.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/FrameWnd.h"
+#include "playback/MidiOutDevice.h"
 #include "playback/SongPlayer.h"
 #include "res/Texts.h"
 #include "view/MirvantaView.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "doc/MirvantaDoc.h"
+#include "platform/core/AppBase.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/FrameWnd.h"
 #include "view/GuitarDraw.h"
