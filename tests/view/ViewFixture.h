@@ -1,0 +1,57 @@
+#pragma once
+// A real score view on a document, offscreen, with a silent MIDI output and the player on the
+// virtual clock; pixels are read from a grab of the view.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <sstream>
+#include <string>
+
+#include "doc/MirvantaDoc.h"
+#include "doc/SongText.h"
+#include "platform/mm/Clock.h"
+#include "platform/mm/MidiOutput.h"
+#include "platform/ui/UiSeams.h"
+#include "res/Resources.h"
+#include "view/MirvantaView.h"
+
+inline QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallResources();
+        mm::SetOutputSpec("null");
+        mm::UseVirtualClock(true);
+        uitest::Reset();
+    }
+    void TearDown() override
+    {
+        doc.m_pPlayer->Stop();
+        mm::UseVirtualClock(false);
+        EXPECT_EQ(uitest::PendingAnswers(), 0u);
+    }
+
+    // Creates the view with a client area of the given size.
+    void CreateView(int nWidth, int nHeight)
+    {
+        view.m_pDocument = &doc;
+        doc.AddView(&view);
+        ASSERT_TRUE(view.Create(nullptr, nullptr, 0, CRect(0, 0, nWidth, nHeight), nullptr, 0));
+        view.ShowWindow(SW_SHOW);
+    }
+    void LoadSong(const std::string& text)
+    {
+        std::istringstream in(text);
+        std::string error;
+        ASSERT_TRUE(ParseSongText(in, doc, &error)) << error;
+    }
+    QImage Grab() { return uitest::GrabView(&view); }
+    // Lets the view handle what the player posted.
+    static void DeliverPosted() { QCoreApplication::processEvents(); }
+
+    CMirvantaDoc doc;
+    CMirvantaView view;
+};

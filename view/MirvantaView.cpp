@@ -1,0 +1,124 @@
+#include "view/MirvantaView.h"
+
+#include "doc/MirvantaDoc.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/FrameWnd.h"
+#include "playback/MidiOutDevice.h"
+#include "playback/SongPlayer.h"
+#include "res/Resources.h"
+#include "res/Texts.h"
+#include "view/GuitarDraw.h"
+#include "view/Playlist.h"
+#include "view/ScoreDraw.h"
+#include "view/ViewLayout.h"
+
+void SetMeasureLabel(CWndBase* pFrame, int nNumber)
+{
+    CWndBase* pLabel = pFrame ? pFrame->FindChildControl(IDC_MEASURE_LABEL) : nullptr;
+    if (!pLabel) return;
+    CString text;
+    text.Format(txtMeasureLabel, nNumber);
+    pLabel->SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(static_cast<const char*>(text)));
+}
+
+CMirvantaView::~CMirvantaView()
+{
+    g_arrPlaylist.clear();
+    g_pPlayOrder.clear();
+}
+
+CMirvantaDoc* CMirvantaView::GetDocument() const
+{
+    return static_cast<CMirvantaDoc*>(m_pDocument);
+}
+
+const MessageMap* CMirvantaView::GetMessageMap() const
+{
+    static constexpr MessageEntry kEntries[] = {
+        msgmap::OnCreate<&CMirvantaView::OnCreate>(),
+        msgmap::Message<&CMirvantaView::OnPlayMeasure>(WM_PLAY_MEASURE),
+        msgmap::Message<&CMirvantaView::OnPlayFingering>(WM_PLAY_FINGERING),
+        msgmap::Message<&CMirvantaView::OnPlayFinished>(WM_PLAY_FINISHED),
+        msgmap::Command<&CMirvantaView::OnPlay>(ID_PLAY),
+        msgmap::Command<&CMirvantaView::OnStop>(ID_STOP),
+        msgmap::Command<&CMirvantaView::OnPause>(ID_PAUSE),
+        msgmap::Command<&CMirvantaView::OnSampleSong>(ID_SAMPLE_SONG),
+    };
+    static const MessageMap kMap{CView::GetMessageMap(), kEntries};
+    return &kMap;
+}
+
+int CMirvantaView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CView::OnCreate(lpCreateStruct) == -1) return -1;
+    CSongPlayer* pPlayer = GetDocument()->m_pPlayer;
+    CMidiOutDevice* pDevice = pPlayer->m_pDevice;
+    pDevice->m_hWndOwner = this;
+    pDevice->m_uDeviceId = MIDI_MAPPER;
+    if (pDevice->Open() == 0) {
+        pPlayer->m_nPeriod = 1;
+        pPlayer->m_pView = this;
+        InitLabelFont();
+    } else {
+        MessageBox(this, txtMidiOpenFailed, txtAppCaption, MB_ICONWARNING);
+        if (CFrameWnd* pFrame = GetParentFrame()) pFrame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    return 0;
+}
+
+void CMirvantaView::OnDraw(CDC* pDC)
+{
+    CMirvantaDoc* pDoc = GetDocument();
+    if (pDoc->m_bPlaying) {
+        CRect rc;
+        GetClientRect(&rc);
+        DrawGuitar(pDC, rc.bottom, pDoc->m_nCapo);
+    } else {
+        DrawScore(pDC);
+    }
+}
+
+int CMirvantaView::DrawScore(CDC* pDC)
+{
+    const CMirvantaDoc* pDoc = GetDocument();
+    const Measure* pMeasure = pDoc->m_pCurMeasure;
+    if (!pMeasure) return 0;  // only between freeing a song and loading the next
+    CRect rc;
+    GetClientRect(&rc);
+    ComputeScoreLayout(rc, pMeasure);
+    DrawSignatures(pDC, pDoc);
+    DrawTimeGrid(pDC, pDoc);
+    DrawStaffLines(pDC, pDoc);
+    for (const Note* n = pMeasure->pFirstNote; n; n = n->pNext) DrawNote(pDC, n);
+    if (const Measure* pPrev = pMeasure->pPrev) {
+        const int P = MeasureLength(pPrev);
+        for (const Note* n = pPrev->pFirstNote; n; n = n->pNext)
+            if (n->nStart + n->nDuration > P) DrawCarriedNote(pDC, n, P);
+    }
+    DrawInputPalette(pDC, pDoc);
+    SetMeasureLabel(GetParentFrame(), pMeasure->nNumber);
+    return 0;
+}
+
+void CMirvantaView::OnSampleSong()
+{
+    CMirvantaDoc* pDoc = GetDocument();
+    pDoc->m_pPlayer->Stop();
+    if (CFrameWnd* pFrame = GetParentFrame()) pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+    if (MessageBox(this, txtSampleSongAsk, txtAppCaption, MB_ICONINFORMATION | MB_OKCANCEL) == IDCANCEL) return;
+    pDoc->DeleteContents();
+    pDoc->ResetEditState();
+    pDoc->SetModifiedFlag(FALSE);
+    HRSRC hRes = FindResource(AfxGetResourceHandle(), IDR_SAMPLE_SONG, "SONG");
+    const BYTE* pBytes = hRes ? LockResource(LoadResource(AfxGetResourceHandle(), hRes)) : nullptr;
+    const DWORD nSize = hRes ? SizeofResource(AfxGetResourceHandle(), hRes) : 0;
+    if (!pDoc->LoadSongBytes(pBytes, nSize) && !pDoc->m_pFirstMeasure) return;
+    pDoc->m_pCurMeasure = pDoc->m_pFirstMeasure;
+    pDoc->SetTitle(txtSampleTitle);
+    pDoc->ClearPathName();
+    pDoc->m_pPlayer->m_nTickRate = 480;
+    g_bPlaylistMode = 0;
+    Invalidate();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The one view of the program: the score display while editing, the guitar display while a song
+// plays. It owns no song data; the drawing lives in ScoreDraw and GuitarDraw, the song logic in
+// the document and the player.
+#include "platform/ui/View.h"
+#include "playback/SongPlayer.h"  // the messages the player posts
+
+class CMirvantaDoc;
+struct Note;
+
+// Command and control identifiers the view uses.
+constexpr UINT ID_PLAY = 310;
+constexpr UINT ID_STOP = 312;
+constexpr UINT ID_PAUSE = 313;
+constexpr UINT ID_UNFINGERED_NOTES = 353;
+constexpr UINT ID_SAMPLE_SONG = 366;
+constexpr UINT IDC_MEASURE_SCROLL = 1062;
+constexpr UINT IDC_MEASURE_LABEL = 1065;
+
+// Writes the measure text for nNumber into the measure bar's label of pFrame, when it has one.
+void SetMeasureLabel(CWndBase* pFrame, int nNumber);
+
+class CMirvantaView : public CView {
+public:
+    CMirvantaView() = default;
+    ~CMirvantaView() override;
+
+    CMirvantaDoc* GetDocument() const;
+    void OnDraw(CDC* pDC) override;
+    // The score branch of OnDraw.
+    int DrawScore(CDC* pDC);
+
+    // Playing position, posted by the player.
+    LRESULT OnPlayMeasure(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPlayFingering(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPlayFinished(WPARAM wParam, LPARAM lParam);
+
+    void OnPlay();
+    void OnStop();
+    void OnPause();
+    void OnSampleSong();
+
+    Note* m_pDragNote = nullptr;  // the note under a right-button drag
+
+protected:
+    const MessageMap* GetMessageMap() const override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+
+private:
+    // Compiles a changed song; false when the user chose not to play an incompletely fingered one.
+    bool CompileForPlay();
+    void ShowGuitar();
+};

@@ -1,0 +1,87 @@
+// Play, stop and pause: switch between the score and the guitar display and drive the player.
+#include "doc/MirvantaDoc.h"
+#include "platform/core/MessageBox.h"
+#include "platform/ui/FrameWnd.h"
+#include "playback/MidiOutDevice.h"
+#include "playback/SongPlayer.h"
+#include "res/Texts.h"
+#include "view/MirvantaView.h"
+
+namespace {
+constexpr int kNormalTickRate = 480;
+constexpr BYTE kProgramChange = 0xC0;
+}  // namespace
+
+bool CMirvantaView::CompileForPlay()
+{
+    CMirvantaDoc* pDoc = GetDocument();
+    if (!pDoc->m_bFingeringDirty) return true;
+    pDoc->m_bFingeringDirty = 0;
+    if (pDoc->CompileSong() == 0) return true;
+    // Incomplete fingering: compile again next time, and let the user decide about this one.
+    pDoc->m_bFingeringDirty = 1;
+    if (MessageBox(this, txtPlayIncomplete, txtPlayIncompleteCaption, MB_ICONINFORMATION | MB_YESNO) == IDYES)
+        return true;
+    if (pDoc->m_bPlaying == 1) {
+        pDoc->m_bPlaying = 0;
+        Invalidate();
+    }
+    PostMessage(WM_COMMAND, ID_UNFINGERED_NOTES, 0);
+    return false;
+}
+
+void CMirvantaView::ShowGuitar()
+{
+    CMirvantaDoc* pDoc = GetDocument();
+    if (pDoc->m_bPlaying) return;
+    pDoc->m_bPlaying = 1;
+    Invalidate();
+    UpdateWindow();
+}
+
+void CMirvantaView::OnPlay()
+{
+    CMirvantaDoc* pDoc = GetDocument();
+    CSongPlayer* pPlayer = pDoc->m_pPlayer;
+    if (pPlayer->IsRunning()) return;
+    if (pDoc->CountAllNotes() == 0) {
+        MessageBox(this, txtPlayEmptySong, txtAppCaption, MB_ICONINFORMATION);
+        return;
+    }
+    if (!pPlayer->m_pDevice->IsOpen()) {
+        MessageBox(this, txtPlayNoDevice, txtAppCaption, MB_ICONWARNING);
+        return;
+    }
+    if (!CompileForPlay()) return;
+    if (pPlayer->AnyTrackAtEnd()) pPlayer->RewindAll();
+    pPlayer->m_bRangeMode = 0;
+    ShowGuitar();
+    pPlayer->m_pDevice->SendShort(kProgramChange, static_cast<BYTE>(pDoc->m_nProgram), 0);
+    if (const int nResult = pPlayer->Start()) {
+        CString text;
+        text.Format(txtPlayError, nResult);
+        MessageBox(this, text, txtAppCaption, MB_ICONWARNING);
+    }
+}
+
+void CMirvantaView::OnStop()
+{
+    CMirvantaDoc* pDoc = GetDocument();
+    pDoc->m_bPlaying = 0;
+    pDoc->m_pPlayer->Stop();
+    if (!pDoc->m_pCurMeasure) pDoc->m_pCurMeasure = pDoc->m_pFirstMeasure;
+    pDoc->m_pPlayer->m_nTickRate = kNormalTickRate;
+    CFrameWnd* pFrame = GetParentFrame();
+    if (CWndBase* pBar = pFrame ? pFrame->FindChildControl(IDC_MEASURE_SCROLL) : nullptr; pBar && pDoc->m_pCurMeasure)
+        pBar->SetScrollPos(pDoc->m_pCurMeasure->nNumber, TRUE);
+    g_bPlaylistMode = 0;
+    Invalidate();
+    UpdateWindow();
+}
+
+void CMirvantaView::OnPause()
+{
+    CSongPlayer* pPlayer = GetDocument()->m_pPlayer;
+    if (pPlayer->IsRunning()) pPlayer->Stop();
+    g_bPlaylistMode = 0;
+}

@@ -1,0 +1,82 @@
+// The playing position on the guitar: the measure bar follows 0x401, the hand and the sounding
+// strings follow 0x402, and 0x403 moves a playlist on to its next song.
+#include <cstdint>
+
+#include "doc/MirvantaDoc.h"
+#include "platform/core/AppBase.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/FrameWnd.h"
+#include "view/GuitarDraw.h"
+#include "view/MirvantaView.h"
+#include "view/PlayPosition.h"
+#include "view/Playlist.h"
+
+// The hand on screen, so the next block can erase it first. The fret starts as the capo + 1 of the
+// first block's song.
+std::int8_t g_chShownFret = 0;
+std::int8_t g_chShownSpan = 1;
+static bool s_bShownFretSet = false;
+
+namespace {
+// Offsets in the hand block.
+constexpr int kFingerStride = 14;
+constexpr int kLastFingerFret = 3 * kFingerStride;  // finger 4's fret, 42
+constexpr int kSoundMask = 56;
+constexpr int kStringFrets = 57;
+}  // namespace
+
+void ResetShownHand()
+{
+    s_bShownFretSet = false;
+    g_chShownSpan = 1;
+}
+
+LRESULT CMirvantaView::OnPlayMeasure(WPARAM wParam, LPARAM)
+{
+    CFrameWnd* pFrame = GetParentFrame();
+    if (!pFrame) return 0;
+    const int nNumber = static_cast<int>(wParam);
+    if (CWndBase* pBar = pFrame->FindChildControl(IDC_MEASURE_SCROLL)) pBar->SetScrollPos(nNumber, TRUE);
+    SetMeasureLabel(pFrame, nNumber);
+    CMirvantaDoc* pDoc = GetDocument();
+    if (Measure* m = pDoc->FindMeasure(nNumber)) pDoc->m_pCurMeasure = m;
+    return 0;
+}
+
+LRESULT CMirvantaView::OnPlayFingering(WPARAM wParam, LPARAM)
+{
+    const auto* D = reinterpret_cast<const std::int8_t*>(wParam);
+    if (!D) return 0;
+    // A hand reaching past the nineteenth fret cannot be drawn.
+    if (D[kLastFingerFret] >= 20 && D[kLastFingerFret] <= 99) return 0;
+    const int nCapo = GetDocument()->m_nCapo;
+    if (!s_bShownFretSet) {
+        g_chShownFret = static_cast<std::int8_t>(nCapo + 1);
+        s_bShownFretSet = true;
+    }
+    CDC* pDC = GetDC();
+    if (g_chShownSpan != 0) EraseHandArea(pDC, g_chShownFret, g_chShownSpan, nCapo);
+    g_chShownFret = D[0];
+    g_chShownSpan = static_cast<std::int8_t>(D[kLastFingerFret] - D[0] + 1);
+    DrawStrings(pDC, static_cast<std::uint8_t>(D[kSoundMask]), D + kStringFrets, nCapo);
+    for (int k = 0; k < 4; ++k) {
+        const std::int8_t* f = D + kFingerStride * k;
+        DrawFinger(pDC, f[0], f[1], f + 2, f + 8);
+    }
+    DrawHand(pDC, D[0], D[1], D[kLastFingerFret], D[kLastFingerFret + 1]);
+    ReleaseDC(pDC);
+    return 0;
+}
+
+LRESULT CMirvantaView::OnPlayFinished(WPARAM, LPARAM)
+{
+    if (g_pPlayOrder.empty()) return 0;
+    // The list repeats until playback is stopped.
+    if (g_nPlayPos > static_cast<int>(g_pPlayOrder.size()) - 1) g_nPlayPos = 0;
+    const int nIndex = g_pPlayOrder[static_cast<size_t>(g_nPlayPos)];
+    if (nIndex >= 0 && nIndex < static_cast<int>(g_arrPlaylist.size()))
+        AfxGetApp()->OpenDocumentFile(g_arrPlaylist[static_cast<size_t>(nIndex)]);
+    g_nPlayPos += 1;
+    OnPlay();
+    return 0;
+}
