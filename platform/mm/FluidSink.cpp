@@ -92,6 +92,9 @@ public:
         m_settings = new_fluid_settings();
         fluid_settings_setnum(m_settings, "synth.gain", kGain);
         fluid_settings_setnum(m_settings, "synth.sample-rate", kSampleRateHz);
+        // Samples load with the instruments that are chosen, not all at once: the General MIDI
+        // SoundFont otherwise holds up the program's start for most of a second.
+        fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
         m_synth = new_fluid_synth(m_settings);
         if (!m_synth) return Fail(pError, FluidError("FluidSynth could not start"));
         const std::string font = SoundFontPath();
