@@ -87,6 +87,27 @@ TEST_F(MainFrameTest, TheSampleItemOfTheMenuCarriesTheSampleSongCommand)
     EXPECT_EQ(text, CString(txtMenuSampleSong.Get()));
 }
 
+TEST_F(MainFrameTest, TheViewMenuHidesAndShowsTheBarsAndTicksItsItems)
+{
+    auto state = [this](UINT id) {
+        CCmdUI ui(id);
+        ui.DoUpdate(Frame());
+        return ui.m_nCheck;
+    };
+    const struct { UINT id; CWnd* bar; } cases[] = {
+        {ID_VIEW_TOOLBAR, &Frame()->m_wndToolBar},
+        {ID_VIEW_STATUS_BAR, &Frame()->m_wndStatusBar},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(state(c.id), 1) << c.id;
+        Command(c.id);
+        EXPECT_FALSE(c.bar->IsWindowVisible()) << c.id;
+        EXPECT_EQ(state(c.id), 0) << c.id;
+        Command(c.id);
+        EXPECT_TRUE(c.bar->IsWindowVisible()) << c.id;
+    }
+}
+
 TEST_F(MainFrameTest, OwnButtonsGetTheFramesTooltipsAndOthersAreLeftToTheStandardOnes)
 {
     auto ask = [this](CWnd* pWnd, UINT id, CString* pText) {
