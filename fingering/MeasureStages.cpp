@@ -107,6 +107,7 @@ void HandPositionPlacement(Measure* pMeasure, Tuning t)
         }
         PositionCandidate chosen{};
         if (!ChooseInPosition(c, n, chosen)) continue;
+        if (n->nString == -1 && !MayTakeString(n, chosen.nString)) continue;
         n->nFret = chosen.nFret;
         n->nString = chosen.nString;
         if (n->nFinger == -1 && chosen.nFinger != -1) n->nFinger = chosen.nFinger;
@@ -118,6 +119,7 @@ namespace {
 // Completes a note from an identical partner the way stages 3, 8 and 9 share.
 void CompleteFromPartner(Note* x, const Note* y)
 {
+    if (x->nString == -1 && !MayTakeString(x, y->nString)) return;
     if (x->nString == -1 && x->nFinger == -1) {
         x->nString = y->nString;
         x->nFret = y->nFret;
@@ -158,14 +160,15 @@ void CopyIdenticalMeasure(Measure* pMeasure)
 
 void RunCopy(const Note* src, Note* dst)
 {
+    const bool bStringFree = dst->nString != -1 || MayTakeString(dst, src->nString);
     if (dst->nFret == -1 && src->nFret != -1 && Compatible(dst->nString, src->nString) &&
-        Compatible(dst->nFinger, src->nFinger))
+        Compatible(dst->nFinger, src->nFinger) && bStringFree)
         PlaceNote(dst, src->nString, src->nFret);
     if (dst->nFinger == -1 && src->nFinger != -1 && Compatible(dst->nString, src->nString) &&
         Compatible(dst->nFret, src->nFret))
         dst->nFinger = src->nFinger;
     if (dst->nFret == -1 && src->nFret == -1 && dst->nString == -1 && src->nString != -1 &&
-        Compatible(dst->nFinger, src->nFinger))
+        Compatible(dst->nFinger, src->nFinger) && bStringFree)
         dst->nString = src->nString;
 }
 
@@ -259,7 +262,7 @@ void CopyRepeatedNotes(Measure* pMeasure)
         if (!SamePitchAndLength(a, b)) continue;
         if ((b->nFinger != -1 && b->nFinger != a->nFinger) || (b->nString != -1 && b->nString != a->nString)) continue;
         if (b->nFinger == -1 && a->nFinger != -1) b->nFinger = a->nFinger;
-        if (b->nString == -1 && a->nString != -1) {
+        if (b->nString == -1 && a->nString != -1 && MayTakeString(b, a->nString)) {
             b->nString = a->nString;
             b->nFret = a->nFret;
         }
@@ -285,7 +288,7 @@ void CopyThreeNoteFigures(Measure* pMeasure)
                 const Note* x = notes[a + i];
                 Note* y = notes[b + i];
                 if (y->nFinger == -1 && x->nFinger != -1) y->nFinger = x->nFinger;
-                if (y->nString == -1 && x->nString != -1) {
+                if (y->nString == -1 && x->nString != -1 && MayTakeString(y, x->nString)) {
                     y->nString = x->nString;
                     y->nFret = x->nFret;
                 }

@@ -27,6 +27,17 @@ TEST(ShiftedShape, MovesTheShapeAlongTheNeckWithinTheFrets)
     }
 }
 
+TEST(ShiftedShape, LeavesChordsWithOpenStringsAlone)
+{
+    // Moving up two frets would put a finger-0 note on fret 2: an open string does not move.
+    EngineTestSong song("measure 4/4\nnote 55 start=0 dur=72\nnote 64 start=0 dur=72\n"
+                        "note 57 start=72 dur=72\nnote 66 start=72 dur=72\n");
+    SetPlayed(song.N(1, 0), 2, 0, 0);
+    SetPlayed(song.N(1, 1), 1, 5, 2);
+    EXPECT_FALSE(ShiftedShape(song.N(1, 2)).Any());
+    EXPECT_EQ(PlayedOf(song.N(1, 2)), kUnplaced);
+}
+
 TEST(BesideStoppedNotes, PlaceWhereTheHandAlreadyIs)
 {
     // A third finger beside a first finger at fret 5 goes to fret 7 on another string.

@@ -63,6 +63,8 @@ TEST(SingleNoteRules, PlaceOneNoteByItsOwnRule)
         {"next lower string of G", NextLowerString, "note 55 start=0 dur=72", true, {3, 5, -1}},
         {"next lower string of B", NextLowerString, "note 59 start=0 dur=72", true, {2, 4, -1}},
         {"no string below the sixth", NextLowerString, "note 40 start=0 dur=72", false, kUnplaced},
+        {"next lower string already sounding", NextLowerString, "note 55 start=0 dur=72\nnote 57 start=0 dur=72 string=4",
+         false, kUnplaced},
     };
     for (const Case& c : cases) {
         EngineTestSong song(std::string("measure 4/4\n") + c.pszSong + "\n");
