@@ -15,6 +15,7 @@ constexpr int kMaxKeptCombos = 30;      // the other searches
 constexpr double kNoBest = 1000.0;       // initial best distance or average
 constexpr int kHighShapeFret = 13;       // a fingered chord with no context stays below this
 constexpr int kMaxChordSpan = 5;
+constexpr int kNoSpanLimit = kMaxFret + 1;
 
 struct Kept {
     int n = 0;
@@ -37,6 +38,26 @@ void KeepStrictThenLoose(const Group& g, int nMax, Kept& kept)
 {
     KeepHandShapes(g, true, nMax, kept);
     if (kept.n == 0) KeepHandShapes(g, false, nMax, kept);
+}
+
+// Keeps the combinations on pairwise different strings within nMaxSpan frets (a single note always
+// qualifies); false when there are none or more than the cap, which the searches give up on.
+bool KeepOnDistinctStrings(const Group& g, int nMaxSpan, Kept& kept)
+{
+    bool bTooMany = false;
+    kept.n = 0;
+    ForEachCombination(g, [&](const Combo& c) {
+        PositionCandidate p[kMaxGroup];
+        PositionsOf(g, c, p);
+        if (HasStringClash(p, g.n) || FretSpan(p, g.n) > nMaxSpan) return true;
+        if (kept.n == kMaxKeptCombos) {
+            bTooMany = true;
+            return false;
+        }
+        kept.combos[kept.n++] = c;
+        return true;
+    });
+    return !bTooMany && kept.n > 0;
 }
 
 double AverageOf(const Group& g, const Combo& c, int& nCount)
@@ -179,19 +200,7 @@ bool SixNoteChord(Note* pNote, Tuning t)
     }
     if (!bAnyUnplaced) return false;
     Kept kept;
-    bool bTooMany = false;
-    ForEachCombination(g, [&](const Combo& c) {
-        PositionCandidate p[kMaxGroup];
-        PositionsOf(g, c, p);
-        if (HasStringClash(p, g.n)) return true;
-        if (kept.n == kMaxKeptCombos) {
-            bTooMany = true;
-            return false;
-        }
-        kept.combos[kept.n++] = c;
-        return true;
-    });
-    if (bTooMany || kept.n == 0) return false;
+    if (!KeepOnDistinctStrings(g, kNoSpanLimit, kept)) return false;
     int iChosen = 0;
     if (kept.n > 1) {
         double best = kNoBest;
@@ -450,19 +459,7 @@ bool ChordAgainstOnset(Note* pNote, Tuning t, OnsetSide side, NoteFilter context
         if (!AddToGroup(g, NoteOf(pNote, s.items[i]), t, true)) return false;
     if (g.n == 0) return false;
     Kept kept;
-    bool bTooMany = false;
-    ForEachCombination(g, [&](const Combo& c) {
-        PositionCandidate p[kMaxGroup];
-        PositionsOf(g, c, p);
-        if (g.n > 1 && (HasStringClash(p, g.n) || FretSpan(p, g.n) > kMaxChordSpan)) return true;
-        if (kept.n == kMaxKeptCombos) {
-            bTooMany = true;
-            return false;
-        }
-        kept.combos[kept.n++] = c;
-        return true;
-    });
-    if (bTooMany || kept.n == 0) return false;
+    if (!KeepOnDistinctStrings(g, kMaxChordSpan, kept)) return false;
     // The bass strings ring open when they can.
     if (nOpen >= 3) {
         auto nOpenAtZero = [&](const Combo& c) { return g.cand[0].positions[c.idx[0]].nFret == 0; };

@@ -93,6 +93,16 @@ note 57 start=36 dur=36 finger=1
     EXPECT_EQ(PlayedOf(after.N(1, 2)), (Played{3, 7, 1}));
 }
 
+TEST(FingeredChord, WithoutContextDropsTheShapeHighUpTheNeck)
+{
+    // Fourth finger on E and first on A: around fret 11 on the first two strings, or around 15.5 on
+    // the second and third; the second averages 13 or more and goes.
+    EngineTestSong song("measure 4/4\nnote 69 start=0 dur=72 finger=1\nnote 76 start=0 dur=72 finger=4\n");
+    EXPECT_TRUE(FingeredChord(song.N(1, 1), song.T()));
+    EXPECT_EQ(PlayedOf(song.N(1, 1)), (Played{0, 12, 4}));
+    EXPECT_EQ(PlayedOf(song.N(1, 0)), (Played{1, 10, 1}));
+}
+
 TEST(ChordWithOpenString, LaysTheChordCompactlyAroundTheOpenString)
 {
     EngineTestSong song(R"(measure 4/4
