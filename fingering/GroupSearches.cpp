@@ -353,19 +353,21 @@ bool FingeredChord(Note* pNote, Tuning t)
     Kept kept;
     KeepStrictThenLoose(g, kMaxKeptHandShapes, kept);
     if (kept.n == 0) return false;
+    // A string another sounding note holds is never taken, even when only one shape is left
+    // (the choice among several starts with the same test).
+    ChordSet placed;
+    CollectSimultaneous(pNote, kPlaced, true, placed);
+    RemoveIf(kept, [&](const Combo& c) {
+        for (int i = 0; i < g.n; ++i)
+            for (int j = 0; j < placed.count; ++j)
+                if (placed.items[j].nOrdinal != g.notes[i]->nOrdinal &&
+                    placed.items[j].positions[0].nString == g.cand[i].positions[c.idx[i]].nString)
+                    return true;
+        return false;
+    });
+    if (kept.n == 0) return false;
     int iChosen = 0;
     if (kept.n > 1) {
-        ChordSet placed;
-        CollectSimultaneous(pNote, kPlaced, true, placed);
-        RemoveIf(kept, [&](const Combo& c) {
-            for (int i = 0; i < g.n; ++i)
-                for (int j = 0; j < placed.count; ++j)
-                    if (placed.items[j].nOrdinal != g.notes[i]->nOrdinal &&
-                        placed.items[j].positions[0].nString == g.cand[i].positions[c.idx[i]].nString)
-                        return true;
-            return false;
-        });
-        if (kept.n == 0) return false;
         iChosen = ChooseByContext(pNote, g, kept);
         if (iChosen < 0) {
             RemoveIf(kept, [&](const Combo& c) {

@@ -113,7 +113,7 @@ TEST(FingeringEngine, SampleAndGeneratedSongsAreSoundAndRepeatable)
     EXPECT_EQ(FingeringEngine::Run(&sample.doc), nSample);
     EXPECT_EQ(SongFingering(sample.doc), first);
 
-    for (unsigned nSeed = 1; nSeed <= 20; ++nSeed) {
+    for (unsigned nSeed = 1; nSeed <= 100; ++nSeed) {
         CMirvantaDoc doc;
         GenerateSong(doc, nSeed, 24, 12);
         const int nResult = FingeringEngine::Run(&doc);
