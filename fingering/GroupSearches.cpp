@@ -216,6 +216,7 @@ bool SixNoteChord(Note* pNote, Tuning t)
                 bAnyStopped = bAnyStopped || p[j].nFret != 0;
             }
             if (!bAnyStopped) return false;
+            // Reading: highest fret minus lowest nonzero fret, without the +1 of FretSpan.
             const double span = std::abs(nHigh - nLow);
             if (span < best) {
                 best = span;

@@ -241,6 +241,7 @@ void CopyOpeningFigures(Measure* pMeasure)
                 if (k >= 2 && bCompatible) CopyRunForward(m, n, k);
             }
         }
+        // Reading: the search resumes after M's run whether or not that run was copied.
         for (Note* m = n->pNext; m;) {
             if (!IsCopyOf(n, m)) {
                 m = m->pNext;
@@ -260,6 +261,7 @@ void CopyRepeatedNotes(Measure* pMeasure)
     for (Note* a = pMeasure->pFirstNote; a && a->pNext && nSeen < kMaxNotesPerMeasure; a = a->pNext, ++nSeen) {
         Note* b = a->pNext;
         if (!SamePitchAndLength(a, b)) continue;
+        // Reading: "B has a finger different from A's" needs B to have a finger at all.
         if ((b->nFinger != -1 && b->nFinger != a->nFinger) || (b->nString != -1 && b->nString != a->nString)) continue;
         if (b->nFinger == -1 && a->nFinger != -1) b->nFinger = a->nFinger;
         if (b->nString == -1 && a->nString != -1 && MayTakeString(b, a->nString)) {

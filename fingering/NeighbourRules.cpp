@@ -280,6 +280,7 @@ RuleOutcome ChordShapeRecall(Note* pNote)
         }
         nTime = nPrev;
         ChordSet e;
+        // Reading: an onset too full to collect is passed over; the walk goes on by onset time.
         if (CollectOnset(m, nTime, kAny, e) < k.count || !HoldsEveryPitch(e, k)) continue;
         for (int i = 0; i < e.count; ++i)
             if (e.items[i].nPitch == pNote->nPitch) {
