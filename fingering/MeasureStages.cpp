@@ -81,6 +81,7 @@ bool ChooseInPosition(const NoteCandidates& c, const Note* n, PositionCandidate&
 
 }  // namespace
 
+// What the user fixed is played as fixed, and a note only one string can sound goes there.
 void InitialPlacement(Measure* pMeasure, Tuning t)
 {
     int nSeen = 0;
@@ -88,6 +89,7 @@ void InitialPlacement(Measure* pMeasure, Tuning t)
         if (!PlaceInitially(n, t)) return;
 }
 
+// A marked hand position puts the first finger on its fret and the others just above it.
 void HandPositionPlacement(Measure* pMeasure, Tuning t)
 {
     int nSeen = 0;
@@ -145,6 +147,7 @@ bool MeasureRepeats(const Measure* p, const Measure* q)
 
 }  // namespace
 
+// A measure that repeats an earlier one is played the same way.
 void CopyIdenticalMeasure(Measure* pMeasure)
 {
     if (!pMeasure->pFirstNote) return;
@@ -218,12 +221,14 @@ bool IsCopyOf(const Note* a, const Note* b) { return SamePitchAndLength(a, b) &&
 
 }  // namespace
 
+// A measure that opens or closes like a recent one repeats that passage's fingering.
 void CopyMatchingRuns(Measure* pMeasure)
 {
     CopyMatchingRun(pMeasure, true);
     CopyMatchingRun(pMeasure, false);
 }
 
+// A figure that starts a measure and recurs (or came at the end of the last one) keeps its fingering.
 void CopyOpeningFigures(Measure* pMeasure)
 {
     constexpr int kFigureNotes = 3;
@@ -255,6 +260,7 @@ void CopyOpeningFigures(Measure* pMeasure)
     }
 }
 
+// A repeated note stays under the same finger on the same string.
 void CopyRepeatedNotes(Measure* pMeasure)
 {
     int nSeen = 0;
@@ -271,6 +277,7 @@ void CopyRepeatedNotes(Measure* pMeasure)
     }
 }
 
+// A three-note figure that comes back is played as before.
 void CopyThreeNoteFigures(Measure* pMeasure)
 {
     Note* notes[kMaxNotesPerMeasure];
@@ -310,6 +317,7 @@ const NoteCandidates* FindPitch(const ChordSet& set, int nPitch)
 
 }  // namespace
 
+// Notes shared by consecutive chords stay where they are: the finger holds while the others move.
 void CopyCommonTones(Measure* pMeasure)
 {
     int nSeen = 0;
@@ -353,6 +361,7 @@ bool ChordRepeats(const Measure* pMeasure, const ChordSet& chord, const ChordSet
 
 }  // namespace
 
+// A chord of three or more notes that comes back takes the earlier grip.
 void CopyRepeatedChords(Measure* pMeasure)
 {
     int nSeen = 0;
