@@ -12,3 +12,5 @@ using ToolArgs = std::vector<std::string>;
 bool LoadSongForTool(const std::string& what, CMirvantaDoc& doc);
 
 int CmdInfo(const ToolArgs& args);
+int CmdFinger(const ToolArgs& args);
+int CmdTab(const ToolArgs& args);

@@ -15,6 +15,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"info", CmdInfo, "info FILE|--sample      header values, measure and note counts"},
+    {"finger", CmdFinger, "finger FILE [--json]    string, fret and finger of every note, then the result"},
+    {"tab", CmdTab, "tab FILE                tablature with the finger beside each fret"},
 };
 
 int Usage()

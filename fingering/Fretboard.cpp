@@ -1,0 +1,383 @@
+#include "fingering/Fretboard.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace Fingering {
+
+int FretOnString(int nPitch, int nString, Tuning tuning)
+{
+    if (nString < 0 || nString >= kStrings) return -1;
+    const int f = nPitch - tuning[nString];
+    return f >= 0 && f <= kMaxFret ? f : -1;
+}
+
+int OpenStringOf(int nPitch, Tuning tuning)
+{
+    for (int s = 0; s < kStrings; ++s)
+        if (tuning[s] == nPitch) return s;
+    return -1;
+}
+
+namespace {
+
+// Ordinals rise along the list, so a measure whose range misses the ordinal cannot hold it.
+Note* FindInMeasure(const Measure* pMeasure, int nOrdinal)
+{
+    if (!pMeasure->pFirstNote || nOrdinal < pMeasure->pFirstNote->nOrdinal ||
+        nOrdinal > pMeasure->pLastNote->nOrdinal)
+        return nullptr;
+    for (Note* n = pMeasure->pFirstNote; n; n = n->pNext)
+        if (n->nOrdinal == nOrdinal) return n;
+    return nullptr;
+}
+
+}  // namespace
+
+Note* FindNoteByOrdinal(const Measure* pMeasure, int nOrdinal)
+{
+    if (!pMeasure) return nullptr;
+    for (const Measure* m = pMeasure; m; m = m->pNext)
+        if (Note* n = FindInMeasure(m, nOrdinal)) return n;
+    for (const Measure* m = pMeasure->pPrev; m; m = m->pPrev)
+        if (Note* n = FindInMeasure(m, nOrdinal)) return n;
+    return nullptr;
+}
+
+Note* NextOnsetNote(const Note* pNote, bool bForward)
+{
+    const Note* n = pNote;
+    while (n && n->nStart == pNote->nStart) n = bForward ? n->pNext : n->pPrev;
+    if (n) return const_cast<Note*>(n);
+    const Measure* m = bForward ? pNote->pMeasure->pNext : pNote->pMeasure->pPrev;
+    if (!m) return nullptr;
+    return bForward ? m->pFirstNote : m->pLastNote;
+}
+
+bool Accepts(const Note* n, NoteFilter filter)
+{
+    switch (filter) {
+    case kAny: return true;
+    case kUserFingerAndString: return n->nUserFinger != -1 && n->nUserString != -1;
+    case kUserStringOrOpen: return n->nUserString != -1 || n->nUserFinger == 0;
+    case kFingeredAndPlaced: return n->nFinger != -1 && n->nString != -1;
+    case kPlaced: return n->nString != -1;
+    case kStopped: return n->nFinger != -1 && n->nString != -1 && n->nFinger != 0;
+    case kFingered: return n->nFinger != -1;
+    case kPlacedNotOpen: return n->nString != -1 && n->nFinger != 0;
+    case kUnfingeredOffIndexOne: return n->nString != 1 && n->nFinger == -1;
+    case kFingerAtLeastOne: return n->nFinger >= 1;
+    }
+    return false;
+}
+
+NoteCandidates RequestFor(const Note* pNote)
+{
+    NoteCandidates e{};
+    e.nOrdinal = pNote->nOrdinal;
+    e.nPitch = pNote->nPitch;
+    e.nRequestedFinger = pNote->nFinger;
+    return e;
+}
+
+namespace {
+
+// Appends a note as it stands; false when the set is full.
+template <int kCapacity>
+bool Add(NoteSet<kCapacity>& set, const Note* n)
+{
+    if (set.count >= kCapacity) return false;
+    NoteCandidates& e = set.items[set.count++];
+    e = RequestFor(n);
+    e.count = 1;
+    e.positions[0] = {n->nFinger, n->nFret, n->nString};
+    return true;
+}
+
+// Adds to a chord set; marks the overflow by a negative count.
+bool AddChord(ChordSet& set, const Note* n)
+{
+    if (Add(set, n)) return true;
+    set.count = -1;
+    return false;
+}
+
+int ChordResult(ChordSet& set)
+{
+    if (set.count >= 0) return set.count;
+    set.count = 0;
+    return -1;
+}
+
+int CollectAround(const Note* pNote, NoteFilter filter, bool bIncludeSelf, bool bHeldToo, ChordSet& set)
+{
+    set.count = 0;
+    if (bIncludeSelf && Accepts(pNote, filter) && !AddChord(set, pNote)) return ChordResult(set);
+    for (const Note* n = pNote->pNext; n && n->nStart == pNote->nStart; n = n->pNext)
+        if (Accepts(n, filter) && !AddChord(set, n)) return ChordResult(set);
+    for (const Note* n = pNote->pPrev; n; n = n->pPrev) {
+        if (!bHeldToo && n->nStart < pNote->nStart) break;
+        const bool bSame = n->nStart == pNote->nStart;
+        const bool bHeld = bHeldToo && n->nStart < pNote->nStart && n->nStart + n->nDuration > pNote->nStart;
+        if ((bSame || bHeld) && Accepts(n, filter) && !AddChord(set, n)) return ChordResult(set);
+    }
+    return set.count;
+}
+
+}  // namespace
+
+int CollectSimultaneous(const Note* pNote, NoteFilter filter, bool bIncludeSelf, ChordSet& set)
+{
+    return CollectAround(pNote, filter, bIncludeSelf, true, set);
+}
+
+int CollectChord(const Note* pNote, NoteFilter filter, bool bIncludeSelf, ChordSet& set)
+{
+    return CollectAround(pNote, filter, bIncludeSelf, false, set);
+}
+
+int CollectOnset(const Measure* pMeasure, int nTime, NoteFilter filter, ChordSet& set)
+{
+    set.count = 0;
+    for (const Note* n = pMeasure->pFirstNote; n; n = n->pNext)
+        if (n->nStart == nTime && Accepts(n, filter) && !AddChord(set, n)) return ChordResult(set);
+    return set.count;
+}
+
+int CollectAdjacentOnset(const Measure* pMeasure, int nTime, bool bForward, NoteFilter filter, ChordSet& set)
+{
+    set.count = 0;
+    const Note* n = pMeasure->pFirstNote;
+    while (n && n->nStart != nTime) n = n->pNext;
+    if (!n) return -1;
+    if (bForward)
+        while (n && n->nStart == nTime) n = n->pNext;
+    else
+        n = n->pPrev;
+    if (!n) return -1;
+    return CollectOnset(pMeasure, n->nStart, filter, set);
+}
+
+int CollectDuring(const Note* pNote, NoteFilter filter, bool bIncludeSelf, bool bToNextOnset, SpanSet& set)
+{
+    set.count = 0;
+    const int nEnd = pNote->nStart + pNote->nDuration;
+    bool bLimited = false;
+    int nLimit = 0;
+    if (bToNextOnset) {
+        const Note* next = NextOnsetNote(pNote, true);
+        if (next && next->pMeasure == pNote->pMeasure) {
+            bLimited = true;
+            nLimit = next->nStart;
+        }
+    }
+    for (const Note* n = bIncludeSelf ? pNote : pNote->pNext; n; n = n->pNext) {
+        if (n->nStart >= nEnd || (bLimited && n->nStart > nLimit)) break;
+        if (Accepts(n, filter)) Add(set, n);  // a full set ignores further notes
+    }
+    return set.count;
+}
+
+int CollectHeldOver(const Note* pNote, NoteFilter filter, SpanSet& set)
+{
+    set.count = 0;
+    const Note* from = NextOnsetNote(pNote, false);
+    if (!from || from->pMeasure != pNote->pMeasure) return 0;
+    for (const Note* n = from; n; n = n->pPrev)
+        if (n->nStart + n->nDuration > pNote->nStart && Accepts(n, filter)) Add(set, n);
+    return set.count;
+}
+
+int CollectNeighbours(const Note* pNote, NoteFilter filter, Neighbourhood where, SpanSet& set)
+{
+    if (where == Neighbourhood::During) return CollectDuring(pNote, filter, false, false, set);
+    ChordSet chord;
+    set.count = 0;
+    CollectSimultaneous(pNote, filter, false, chord);
+    for (int i = 0; i < chord.count; ++i) set.items[set.count++] = chord.items[i];
+    return set.count;
+}
+
+namespace {
+
+void AddExcluded(int* pExcluded, int& nExcluded, int nString)
+{
+    if (nString < 0 || nString >= kStrings) return;
+    for (int i = 0; i < nExcluded; ++i)
+        if (pExcluded[i] == nString) return;
+    if (nExcluded < kStrings) pExcluded[nExcluded++] = nString;
+}
+
+template <int kCapacity>
+bool HoldsHigherOffFirstString(const NoteSet<kCapacity>& set, const Note* pNote)
+{
+    for (int i = 0; i < set.count; ++i) {
+        const NoteCandidates& e = set.items[i];
+        const int s = e.positions[0].nString;
+        if (e.nPitch > pNote->nPitch && (s == 0 || s == -1)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool EnumeratePositions(NoteCandidates& request, Tuning tuning, const Note* pExcludeFor)
+{
+    int excluded[kStrings];
+    int nExcluded = 0;
+    if (pExcludeFor) {
+        ChordSet chord;
+        SpanSet during;
+        CollectSimultaneous(pExcludeFor, kPlaced, false, chord);
+        for (int i = 0; i < chord.count; ++i) AddExcluded(excluded, nExcluded, chord.items[i].positions[0].nString);
+        CollectDuring(pExcludeFor, kPlaced, false, false, during);
+        for (int i = 0; i < during.count; ++i) AddExcluded(excluded, nExcluded, during.items[i].positions[0].nString);
+        CollectSimultaneous(pExcludeFor, kAny, false, chord);
+        if (HoldsHigherOffFirstString(chord, pExcludeFor)) AddExcluded(excluded, nExcluded, 0);
+        CollectDuring(pExcludeFor, kAny, false, false, during);
+        if (HoldsHigherOffFirstString(during, pExcludeFor)) AddExcluded(excluded, nExcluded, 0);
+    }
+    const int nFinger = request.nRequestedFinger;
+    for (PositionCandidate& p : request.positions) p = {nFinger, -1, -1};
+    request.count = 0;
+    for (int s = 0; s < kStrings; ++s) {
+        bool bExcluded = false;
+        for (int i = 0; i < nExcluded; ++i) bExcluded = bExcluded || excluded[i] == s;
+        if (bExcluded) continue;
+        const int f = request.nPitch - tuning[s];
+        if (nFinger == 0) {
+            if (f != 0) continue;
+            request.positions[request.count++] = {0, 0, s};
+            break;
+        }
+        if (nFinger == -1) {
+            if (f < 0 || f > kMaxFret) continue;
+            request.positions[request.count++] = {f == 0 ? 0 : -1, f, s};
+        } else {
+            if (f < 1 || f > kMaxFret) continue;
+            request.positions[request.count++] = {nFinger, f, s};
+        }
+    }
+    return request.count > 0;
+}
+
+LinkStateValue LinkState(const Note* pNote, LinkKind kind)
+{
+    if (kind == LinkKind::Slide) {
+        if (pNote->nSlideKey == -1) return LinkStateValue::None;
+        if (pNote->chSlideGroup < 0) return LinkStateValue::SlideContinuation;
+        for (const Note* n = pNote->pPrev; n; n = n->pPrev)
+            if (n->nSlideKey == pNote->nSlideKey) return LinkStateValue::SlideContinuation;
+        return LinkStateValue::FirstOfGroup;
+    }
+    if (pNote->nSlurKey == -1) return LinkStateValue::None;
+    if (pNote->chSlurGroup < 0) return LinkStateValue::Continuation;
+    for (const Note* n = pNote->pPrev; n; n = n->pPrev) {
+        if (n->nSlurKey != pNote->nSlurKey) continue;
+        if (n->nFinger != 0 && pNote->nFinger != 0 && std::abs(n->nPitch - pNote->nPitch) > 5)
+            return LinkStateValue::WideLeap;
+        return LinkStateValue::Continuation;
+    }
+    return LinkStateValue::FirstOfGroup;
+}
+
+bool IsSlideContinuation(const Note* pNote)
+{
+    return LinkState(pNote, LinkKind::Slide) == LinkStateValue::SlideContinuation;
+}
+
+bool IsUpperNoteOfCloseSlur(const Note* pNote)
+{
+    if (pNote->nSlurKey == -1) return false;
+    for (const Note* s = pNote->pMeasure->pFirstNote; s; s = s->pNext)
+        if (s->nSlurKey == pNote->nSlurKey && s->nPitch < pNote->nPitch &&
+            (s->nFinger == 0 || pNote->nPitch - s->nPitch <= 5))
+            return true;
+    return false;
+}
+
+namespace {
+
+int PairCode(const PositionCandidate& a, const PositionCandidate& b, bool bStrict)
+{
+    if (a.nString == b.nString) return 1;
+    if (a.nFinger == -1 || b.nFinger == -1) return 0;
+    if (a.nFret == b.nFret) {
+        if (a.nFinger == b.nFinger && a.nFinger > 1) return 2;
+        // At one fret the finger number rises towards the higher-pitched strings.
+        if (bStrict && a.nFinger != b.nFinger) {
+            const PositionCandidate& lower = a.nFinger < b.nFinger ? a : b;
+            const PositionCandidate& higher = a.nFinger < b.nFinger ? b : a;
+            if (lower.nString < higher.nString) return 2;
+        }
+        return 0;
+    }
+    const int dFret = b.nFret - a.nFret;
+    const int dFinger = b.nFinger - a.nFinger;
+    const PositionCandidate& lowFret = dFret > 0 ? a : b;
+    const PositionCandidate& highFret = dFret > 0 ? b : a;
+    const bool bStretch14 = lowFret.nFinger == 1 && highFret.nFinger == 4 && highFret.nFret - lowFret.nFret == 1;
+    if (std::abs(dFret - dFinger) > 1 && !bStretch14) return 3;
+    if ((dFret > 0 && dFinger < 0) || (dFret < 0 && dFinger > 0)) return 4;
+    return 0;
+}
+
+}  // namespace
+
+int CheckHandShape(const PositionCandidate* p, int n, bool bStrict)
+{
+    const PositionCandidate* second = nullptr;
+    const PositionCandidate* third = nullptr;
+    for (int i = 0; i < n; ++i) {
+        if (p[i].nFinger == 2) second = &p[i];
+        if (p[i].nFinger == 3) third = &p[i];
+    }
+    if (second && third && second->nFret > 0 && third->nFret > 0 && std::abs(second->nFret - third->nFret) >= 2)
+        return 6;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (const int code = PairCode(p[i], p[j], bStrict)) return code;
+    if (FretSpan(p, n) >= 6) return 5;
+    return 0;
+}
+
+int FretSpan(const PositionCandidate* p, int n)
+{
+    int nCounted = 0, lo = 0, hi = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i].nFret == 0 || p[i].nString == -1) continue;
+        if (nCounted == 0 || p[i].nFret < lo) lo = p[i].nFret;
+        if (nCounted == 0 || p[i].nFret > hi) hi = p[i].nFret;
+        ++nCounted;
+    }
+    return nCounted < 2 ? 0 : hi - lo + 1;
+}
+
+bool HasStringClash(const PositionCandidate* p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (p[i].nString != -1 && p[i].nString == p[j].nString) return true;
+    return false;
+}
+
+bool MayTakeString(const Note* pNote, int nString)
+{
+    if (nString == -1) return true;
+    SpanSet placed;
+    for (Neighbourhood where : {Neighbourhood::Simultaneous, Neighbourhood::During}) {
+        CollectNeighbours(pNote, kPlaced, where, placed);
+        for (int i = 0; i < placed.count; ++i)
+            if (placed.items[i].positions[0].nString == nString) return false;
+    }
+    return true;
+}
+
+void PlaceNote(Note* pNote, int nString, int nFret)
+{
+    pNote->nString = nString;
+    pNote->nFret = nFret;
+    if (nFret == 0 && pNote->nFinger == -1) pNote->nFinger = 0;
+}
+
+}  // namespace Fingering

@@ -1,0 +1,107 @@
+#pragma once
+// The fingering engine's shared vocabulary: pitches on the fingerboard, the working records that
+// rules collect candidate positions in, the collectors of surrounding notes, and the hand-shape test.
+#include "doc/Song.h"
+
+namespace Fingering {
+
+constexpr int kStrings = 6;
+constexpr int kMaxFret = 19;            // frets 0..19, 0 = open string
+constexpr int kMaxNotesPerMeasure = 200;  // every stage stops scanning a measure here
+constexpr int kChordCapacity = 6;       // collectors of simultaneous notes
+constexpr int kSpanCapacity = 30;       // collectors of notes spread in time
+
+// One way of playing a note.
+struct PositionCandidate {
+    int nFinger;  // -1, 0..4
+    int nFret;    // -1, 0..19
+    int nString;  // -1, 0..5
+};
+
+// A collected note and the ways it can be played.
+struct NoteCandidates {
+    int nOrdinal;
+    int nPitch;
+    int nRequestedFinger;  // -1 if none
+    int count;             // valid entries of positions
+    PositionCandidate positions[kStrings];
+};
+
+template <int kCapacity>
+struct NoteSet {
+    int count = 0;
+    NoteCandidates items[kCapacity];
+};
+using ChordSet = NoteSet<kChordCapacity>;
+using SpanSet = NoteSet<kSpanCapacity>;
+
+// Which notes a collector accepts.
+enum NoteFilter {
+    kAny = 0,
+    kUserFingerAndString = 1,
+    kUserStringOrOpen = 2,
+    kFingeredAndPlaced = 3,
+    kPlaced = 4,
+    kStopped = 5,        // placed, fingered, finger not 0
+    kFingered = 6,
+    kPlacedNotOpen = 7,  // placed, finger not 0 (may be -1)
+    kUnfingeredOffIndexOne = 8,  // nString != 1 (the value one) and no finger
+    kFingerAtLeastOne = 9,
+};
+
+enum class LinkKind { Slur, Slide };
+enum class LinkStateValue { None, FirstOfGroup, Continuation, WideLeap, SlideContinuation };
+
+using Tuning = const int*;  // six open-string pitches, index 0 = first string
+
+// Pitch arithmetic.
+int FretOnString(int nPitch, int nString, Tuning tuning);
+int OpenStringOf(int nPitch, Tuning tuning);
+
+// Note lookup.
+Note* FindNoteByOrdinal(const Measure* pMeasure, int nOrdinal);
+Note* NextOnsetNote(const Note* pNote, bool bForward);
+
+bool Accepts(const Note* pNote, NoteFilter filter);
+
+// Collectors: fill the set and return its count; a full chord set meeting a seventh note
+// returns -1 and is left empty.
+int CollectSimultaneous(const Note* pNote, NoteFilter filter, bool bIncludeSelf, ChordSet& set);
+int CollectChord(const Note* pNote, NoteFilter filter, bool bIncludeSelf, ChordSet& set);
+int CollectOnset(const Measure* pMeasure, int nTime, NoteFilter filter, ChordSet& set);
+int CollectAdjacentOnset(const Measure* pMeasure, int nTime, bool bForward, NoteFilter filter, ChordSet& set);
+int CollectDuring(const Note* pNote, NoteFilter filter, bool bIncludeSelf, bool bToNextOnset, SpanSet& set);
+int CollectHeldOver(const Note* pNote, NoteFilter filter, SpanSet& set);
+
+// The notes sounding with a note, or those starting while it sounds (no onset limit), in one set.
+enum class Neighbourhood { Simultaneous, During };
+int CollectNeighbours(const Note* pNote, NoteFilter filter, Neighbourhood where, SpanSet& set);
+
+// The note behind a collected entry, searched from pNear's measure.
+inline Note* NoteOf(const Note* pNear, const NoteCandidates& entry)
+{
+    return FindNoteByOrdinal(pNear->pMeasure, entry.nOrdinal);
+}
+
+// Fills request.count and positions; pExcludeFor (may be null) keeps the strings its neighbours use.
+bool EnumeratePositions(NoteCandidates& request, Tuning tuning, const Note* pExcludeFor);
+// A request for a note's pitch and current finger.
+NoteCandidates RequestFor(const Note* pNote);
+
+LinkStateValue LinkState(const Note* pNote, LinkKind kind);
+bool IsSlideContinuation(const Note* pNote);
+bool IsUpperNoteOfCloseSlur(const Note* pNote);
+
+// 0 when one hand can hold the placements, else a code 1..6.
+int CheckHandShape(const PositionCandidate* pPlacements, int n, bool bStrict);
+int FretSpan(const PositionCandidate* pPlacements, int n);
+bool HasStringClash(const PositionCandidate* pPlacements, int n);
+
+// False when a placed note sounding with the note (or starting while it sounds) holds the string.
+// Rules that copy a place from another note check it: one string cannot sound two notes at once.
+bool MayTakeString(const Note* pNote, int nString);
+
+// Puts a note on a string and fret; an open string without a finger takes finger 0.
+void PlaceNote(Note* pNote, int nString, int nFret);
+
+}  // namespace Fingering

@@ -1,0 +1,388 @@
+#include "fingering/MeasureStages.h"
+
+namespace Fingering {
+
+namespace {
+
+// Fret on a known string, with the stops of the initial placement; false ends the stage.
+bool SetFretOnString(Note* n, int nString, Tuning t)
+{
+    const int f = FretOnString(n->nPitch, nString, t);
+    if (f == -1) return false;
+    if (f == 0 && n->nFinger != -1 && n->nFinger != 0) return false;
+    n->nFret = f;
+    if (f == 0 && n->nFinger == -1) n->nFinger = 0;
+    if (f == n->nPosition && n->nFinger == -1) n->nFinger = 1;
+    return true;
+}
+
+// One note of the initial placement; false when the note stops the stage for its measure.
+bool PlaceInitially(Note* n, Tuning t)
+{
+    if (n->nString != -1) return SetFretOnString(n, n->nString, t);
+    if (n->nFinger == 0) {
+        // An open string was asked for.
+        const int s = OpenStringOf(n->nPitch, t);
+        if (s == -1) return false;
+        n->nString = s;
+        n->nFret = 0;
+        return true;
+    }
+    if (n->nPitch < t[4]) {
+        // Below the fifth string's open pitch only the sixth string sounds it.
+        if (!SetFretOnString(n, 5, t)) return false;
+        n->nString = 5;
+        return true;
+    }
+    if (n->nPitch > t[1] + kMaxFret) {
+        // Above the second string's last fret only the first string reaches it.
+        const int f = FretOnString(n->nPitch, 0, t);
+        if (f == -1) return false;
+        PlaceNote(n, 0, f);
+        if (f == n->nPosition && n->nFinger == -1) n->nFinger = 1;
+        return true;
+    }
+    if (n->nPitch == t[4] && n->nPosition == -1 && n->nFinger == -1 && n->nString == -1) {
+        // The open fifth string is the natural home of its own pitch.
+        PlaceNote(n, 4, 0);
+        return true;
+    }
+    if (t[4] == 45 && n->nPitch == 48 && n->nUserFinger == 3 && n->nString == -1) {
+        // A third-finger C is the fifth string's third fret.
+        PlaceNote(n, 4, 3);
+    }
+    return true;
+}
+
+// Chooses a candidate for a note marked with a hand position; false when nothing is chosen.
+bool ChooseInPosition(const NoteCandidates& c, const Note* n, PositionCandidate& chosen)
+{
+    for (int i = 0; i < c.count; ++i)
+        if (c.positions[i].nFret == n->nPosition) {
+            chosen = c.positions[i];
+            chosen.nFinger = n->nFinger != -1 ? n->nFinger : 1;
+            return true;
+        }
+    int nAbove = 0;
+    for (int i = 0; i < c.count; ++i)
+        if (c.positions[i].nFret >= n->nPosition + 1 && c.positions[i].nFret <= n->nPosition + 4) {
+            chosen = c.positions[i];
+            ++nAbove;
+        }
+    if (nAbove == 1) return true;
+    if (nAbove > 1) return false;
+    for (int i = 0; i < c.count; ++i)
+        if (c.positions[i].nFret == 0) {
+            chosen = c.positions[i];
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+// What the user fixed is played as fixed, and a note only one string can sound goes there.
+void InitialPlacement(Measure* pMeasure, Tuning t)
+{
+    int nSeen = 0;
+    for (Note* n = pMeasure->pFirstNote; n && nSeen < kMaxNotesPerMeasure; n = n->pNext, ++nSeen)
+        if (!PlaceInitially(n, t)) return;
+}
+
+// A marked hand position puts the first finger on its fret and the others just above it.
+void HandPositionPlacement(Measure* pMeasure, Tuning t)
+{
+    int nSeen = 0;
+    for (Note* n = pMeasure->pFirstNote; n && nSeen < kMaxNotesPerMeasure; n = n->pNext, ++nSeen) {
+        if (n->nFret != -1 || n->nPosition == -1) continue;
+        // The open pitches of the middle strings stay open unless a finger says otherwise.
+        if (n->nFinger == -1 && (n->nPitch == t[4] || n->nPitch == t[3] || n->nPitch == t[2])) continue;
+        if (n->nPosition < 1 || n->nPosition > kMaxFret) return;
+        NoteCandidates c = RequestFor(n);
+        EnumeratePositions(c, t, nullptr);
+        // A string already set (fixed by the user) is kept: only its own candidate may be chosen.
+        if (n->nString != -1) {
+            int nKept = 0;
+            for (int i = 0; i < c.count; ++i)
+                if (c.positions[i].nString == n->nString) c.positions[nKept++] = c.positions[i];
+            c.count = nKept;
+        }
+        PositionCandidate chosen{};
+        if (!ChooseInPosition(c, n, chosen)) continue;
+        if (n->nString == -1 && !MayTakeString(n, chosen.nString)) continue;
+        n->nFret = chosen.nFret;
+        n->nString = chosen.nString;
+        if (n->nFinger == -1 && chosen.nFinger != -1) n->nFinger = chosen.nFinger;
+    }
+}
+
+namespace {
+
+// Completes a note from an identical partner the way stages 3, 8 and 9 share.
+void CompleteFromPartner(Note* x, const Note* y)
+{
+    if (x->nString == -1 && !MayTakeString(x, y->nString)) return;
+    if (x->nString == -1 && x->nFinger == -1) {
+        x->nString = y->nString;
+        x->nFret = y->nFret;
+        x->nFinger = y->nFinger;
+    } else if (x->nString == -1) {
+        if (y->nString != -1 && y->nFinger == x->nFinger) {
+            x->nString = y->nString;
+            x->nFret = y->nFret;
+        }
+    } else if (x->nFinger == -1) {
+        if (y->nFinger != -1 && y->nString == x->nString) x->nFinger = y->nFinger;
+    }
+}
+
+bool MeasureRepeats(const Measure* p, const Measure* q)
+{
+    const Note* b = q->pFirstNote;
+    int nSeen = 0;
+    for (const Note* a = p->pFirstNote; a && nSeen < kMaxNotesPerMeasure; a = a->pNext, b = b->pNext, ++nSeen)
+        if (!b || !SamePitchAndLength(a, b) || !CompatibleFingering(a, b)) return false;
+    return true;
+}
+
+}  // namespace
+
+// A measure that repeats an earlier one is played the same way.
+void CopyIdenticalMeasure(Measure* pMeasure)
+{
+    if (!pMeasure->pFirstNote) return;
+    for (const Measure* q = pMeasure->pPrev; q; q = q->pPrev) {
+        if (!MeasureRepeats(pMeasure, q)) continue;
+        const Note* b = q->pFirstNote;
+        int nSeen = 0;
+        for (Note* a = pMeasure->pFirstNote; a && nSeen < kMaxNotesPerMeasure; a = a->pNext, b = b->pNext, ++nSeen)
+            CompleteFromPartner(a, b);
+        return;
+    }
+}
+
+void RunCopy(const Note* src, Note* dst)
+{
+    const bool bStringFree = dst->nString != -1 || MayTakeString(dst, src->nString);
+    if (dst->nFret == -1 && src->nFret != -1 && Compatible(dst->nString, src->nString) &&
+        Compatible(dst->nFinger, src->nFinger) && bStringFree)
+        PlaceNote(dst, src->nString, src->nFret);
+    if (dst->nFinger == -1 && src->nFinger != -1 && Compatible(dst->nString, src->nString) &&
+        Compatible(dst->nFret, src->nFret))
+        dst->nFinger = src->nFinger;
+    if (dst->nFret == -1 && src->nFret == -1 && dst->nString == -1 && src->nString != -1 &&
+        Compatible(dst->nFinger, src->nFinger) && bStringFree)
+        dst->nString = src->nString;
+}
+
+namespace {
+
+Note* RunStart(const Measure* m, bool bForward) { return bForward ? m->pFirstNote : m->pLastNote; }
+Note* RunStep(const Note* n, bool bForward) { return bForward ? n->pNext : n->pPrev; }
+
+// Copies the opening (or closing) notes from an earlier measure that starts (ends) the same way.
+void CopyMatchingRun(Measure* pMeasure, bool bForward)
+{
+    constexpr int kLookBackMeasures = 16;
+    constexpr int kMinRun = 4;
+    int nLooked = 0;
+    for (const Measure* q = pMeasure->pPrev; q && nLooked < kLookBackMeasures; q = q->pPrev, ++nLooked) {
+        if (!q->pFirstNote) continue;
+        int j = 0;
+        bool bCompatible = true;
+        const Note* a = RunStart(q, bForward);
+        const Note* b = RunStart(pMeasure, bForward);
+        for (; a && b && j < kMaxNotesPerMeasure && SamePitchAndLength(a, b); a = RunStep(a, bForward), b = RunStep(b, bForward), ++j)
+            bCompatible = bCompatible && CompatibleFingering(a, b);
+        if (j < kMinRun || !bCompatible) continue;
+        a = RunStart(q, bForward);
+        Note* dst = RunStart(pMeasure, bForward);
+        for (int i = 0; i < j; ++i, a = RunStep(a, bForward), dst = RunStep(dst, bForward)) RunCopy(a, dst);
+        return;
+    }
+}
+
+// Counts pairs of equal notes from (a, b) forward, each run inside its own measure.
+int PairForward(const Note* a, const Note* b, bool& bCompatible)
+{
+    int k = 0;
+    bCompatible = true;
+    for (; a && b && k < kMaxNotesPerMeasure && SamePitchAndLength(a, b); a = a->pNext, b = b->pNext, ++k)
+        bCompatible = bCompatible && CompatibleFingering(a, b);
+    return k;
+}
+
+void CopyRunForward(const Note* src, Note* dst, int k)
+{
+    for (int i = 0; i < k; ++i, src = src->pNext, dst = dst->pNext) RunCopy(src, dst);
+}
+
+bool IsCopyOf(const Note* a, const Note* b) { return SamePitchAndLength(a, b) && CompatibleFingering(a, b); }
+
+}  // namespace
+
+// A measure that opens or closes like a recent one repeats that passage's fingering.
+void CopyMatchingRuns(Measure* pMeasure)
+{
+    CopyMatchingRun(pMeasure, true);
+    CopyMatchingRun(pMeasure, false);
+}
+
+// A figure that starts a measure and recurs (or came at the end of the last one) keeps its fingering.
+void CopyOpeningFigures(Measure* pMeasure)
+{
+    constexpr int kFigureNotes = 3;
+    constexpr int kTailNotes = 4;  // how far from the end of the previous measure a figure may start
+    Note* n = pMeasure->pFirstNote;
+    for (int i = 0; n && i < kFigureNotes; ++i, n = n->pNext) {
+        if (const Measure* prev = pMeasure->pPrev) {
+            const Note* m = nullptr;
+            const Note* x = prev->pLastNote;
+            for (int back = 0; x && back < kTailNotes && !m; ++back, x = x->pPrev)
+                if (IsCopyOf(n, x)) m = x;
+            if (m && m != prev->pFirstNote) {
+                bool bCompatible = false;
+                const int k = PairForward(m, n, bCompatible);
+                if (k >= 2 && bCompatible) CopyRunForward(m, n, k);
+            }
+        }
+        // Reading: the search resumes after M's run whether or not that run was copied.
+        for (Note* m = n->pNext; m;) {
+            if (!IsCopyOf(n, m)) {
+                m = m->pNext;
+                continue;
+            }
+            bool bCompatible = false;
+            const int k = PairForward(n, m, bCompatible);
+            if (k >= 2 && bCompatible) CopyRunForward(n, m, k);
+            for (int step = 0; m && step < k; ++step) m = m->pNext;
+        }
+    }
+}
+
+// A repeated note stays under the same finger on the same string.
+void CopyRepeatedNotes(Measure* pMeasure)
+{
+    int nSeen = 0;
+    for (Note* a = pMeasure->pFirstNote; a && a->pNext && nSeen < kMaxNotesPerMeasure; a = a->pNext, ++nSeen) {
+        Note* b = a->pNext;
+        if (!SamePitchAndLength(a, b)) continue;
+        // Reading: "B has a finger different from A's" needs B to have a finger at all.
+        if ((b->nFinger != -1 && b->nFinger != a->nFinger) || (b->nString != -1 && b->nString != a->nString)) continue;
+        if (b->nFinger == -1 && a->nFinger != -1) b->nFinger = a->nFinger;
+        if (b->nString == -1 && a->nString != -1 && MayTakeString(b, a->nString)) {
+            b->nString = a->nString;
+            b->nFret = a->nFret;
+        }
+    }
+}
+
+// A three-note figure that comes back is played as before.
+void CopyThreeNoteFigures(Measure* pMeasure)
+{
+    Note* notes[kMaxNotesPerMeasure];
+    int n = 0;
+    for (Note* x = pMeasure->pFirstNote; x && n < kMaxNotesPerMeasure; x = x->pNext) notes[n++] = x;
+    for (int a = 0; a + 2 < n; ++a)
+        for (int b = a + 3; b + 2 < n; ++b) {
+            bool bMatch = true;
+            for (int i = 0; i < 3 && bMatch; ++i) {
+                const Note* x = notes[a + i];
+                const Note* y = notes[b + i];
+                bMatch = SamePitchAndLength(x, y) && (y->nFinger == -1 || y->nFinger == x->nFinger) &&
+                         (y->nString == -1 || y->nString == x->nString);
+            }
+            if (!bMatch) continue;
+            for (int i = 0; i < 3; ++i) {
+                const Note* x = notes[a + i];
+                Note* y = notes[b + i];
+                if (y->nFinger == -1 && x->nFinger != -1) y->nFinger = x->nFinger;
+                if (y->nString == -1 && x->nString != -1 && MayTakeString(y, x->nString)) {
+                    y->nString = x->nString;
+                    y->nFret = x->nFret;
+                }
+            }
+        }
+}
+
+namespace {
+
+// First note of the chord holding a pitch, or null.
+const NoteCandidates* FindPitch(const ChordSet& set, int nPitch)
+{
+    for (int i = 0; i < set.count; ++i)
+        if (set.items[i].nPitch == nPitch) return &set.items[i];
+    return nullptr;
+}
+
+}  // namespace
+
+// Notes shared by consecutive chords stay where they are: the finger holds while the others move.
+void CopyCommonTones(Measure* pMeasure)
+{
+    int nSeen = 0;
+    for (Note* first = pMeasure->pFirstNote; first && nSeen < kMaxNotesPerMeasure; first = first->pNext, ++nSeen) {
+        if (first->pPrev && first->pPrev->nStart == first->nStart) continue;  // visit each onset once
+        ChordSet base;
+        if (CollectChord(first, kAny, true, base) < 2) continue;
+        int nTime = first->nStart;
+        for (;;) {
+            ChordSet next;
+            if (CollectAdjacentOnset(pMeasure, nTime, true, kAny, next) < 2) break;
+            bool bAnyCommon = false;
+            for (int i = 0; i < next.count; ++i) {
+                const NoteCandidates* y = FindPitch(base, next.items[i].nPitch);
+                if (!y) continue;
+                bAnyCommon = true;
+                CompleteFromPartner(NoteOf(first, next.items[i]), NoteOf(first, *y));
+            }
+            if (!bAnyCommon) break;
+            nTime = NoteOf(first, next.items[0])->nStart;
+        }
+    }
+}
+
+namespace {
+
+// Every note of the chord finds a note of the same pitch in the other that could be played alike.
+bool ChordRepeats(const Measure* pMeasure, const ChordSet& chord, const ChordSet& earlier)
+{
+    for (int i = 0; i < chord.count; ++i) {
+        const Note* x = FindNoteByOrdinal(pMeasure, chord.items[i].nOrdinal);
+        bool bFound = false;
+        for (int j = 0; j < earlier.count && !bFound; ++j) {
+            const Note* y = FindNoteByOrdinal(pMeasure, earlier.items[j].nOrdinal);
+            bFound = y->nPitch == x->nPitch && CompatibleFingering(x, y);
+        }
+        if (!bFound) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A chord of three or more notes that comes back takes the earlier grip.
+void CopyRepeatedChords(Measure* pMeasure)
+{
+    int nSeen = 0;
+    for (Note* first = pMeasure->pFirstNote; first && nSeen < kMaxNotesPerMeasure; first = first->pNext, ++nSeen) {
+        if (first->pPrev && first->pPrev->nStart == first->nStart) continue;
+        ChordSet chord;
+        if (CollectChord(first, kAny, true, chord) < 3) continue;
+        for (const Note* e = first->pPrev; e;) {
+            const int nTime = e->nStart;
+            ChordSet earlier;
+            CollectOnset(pMeasure, nTime, kAny, earlier);
+            while (e && e->nStart == nTime) e = e->pPrev;
+            if (earlier.count < chord.count || !ChordRepeats(pMeasure, chord, earlier)) continue;
+            for (int i = 0; i < chord.count; ++i) {
+                Note* x = NoteOf(first, chord.items[i]);
+                if (x->nString != -1 && x->nFinger != -1) continue;
+                CompleteFromPartner(x, NoteOf(first, *FindPitch(earlier, x->nPitch)));
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace Fingering

@@ -1,0 +1,372 @@
+#include "fingering/NeighbourRules.h"
+
+#include <cstdlib>
+
+namespace Fingering {
+
+namespace {
+
+constexpr int kCrossingScore = 10000;
+
+const Note* LastOfOnset(const Note* n)
+{
+    while (n->pNext && n->pNext->nStart == n->nStart) n = n->pNext;
+    return n;
+}
+
+// Where finger j falls when the hand holds finger k at fret f: f - k + j, one fret either way.
+bool NearHandFret(int nFret, int nFinger, const PositionCandidate& q)
+{
+    return nFret == q.nFret || std::abs(nFret - (nFinger + q.nFret - q.nFinger)) <= 1;
+}
+
+// A lower finger on a higher fret (or the reverse) twists the hand.
+bool FingerOrderBroken(int nFret, int nFinger, const PositionCandidate& q)
+{
+    if (nFret == q.nFret) return false;
+    return (q.nFinger < nFinger && nFret < q.nFret) || (nFinger < q.nFinger && q.nFret < nFret);
+}
+
+// At one fret, fingers must rise towards the higher-pitched strings.
+bool Crosses(const PositionCandidate& x, const SpanSet& g)
+{
+    for (int i = 0; i < g.count; ++i) {
+        const PositionCandidate& q = g.items[i].positions[0];
+        if (q.nFret != x.nFret) continue;
+        if ((q.nFinger < x.nFinger && q.nString < x.nString) || (x.nFinger < q.nFinger && x.nString < q.nString))
+            return true;
+    }
+    return false;
+}
+
+// Picks among candidates that fit the stopped notes: the only uncrossed one, else the best score.
+int ChooseBesideStopped(const PositionCandidate* kept, int nKept, const SpanSet& g)
+{
+    if (nKept == 1) return 0;
+    int nUncrossed = 0, iUncrossed = -1;
+    for (int i = 0; i < nKept; ++i)
+        if (!Crosses(kept[i], g)) {
+            ++nUncrossed;
+            iUncrossed = i;
+        }
+    if (nUncrossed == 1) return iUncrossed;
+    int iBest = 0, nBest = 0;
+    for (int i = 0; i < nKept; ++i) {
+        int nScore = 0;
+        if (nUncrossed >= 2 && Crosses(kept[i], g)) {
+            nScore = kCrossingScore;
+        } else {
+            for (int j = 0; j < g.count; ++j) {
+                const PositionCandidate& q = g.items[j].positions[0];
+                nScore += std::abs(kept[i].nFret - (kept[i].nFinger + q.nFret - q.nFinger));
+            }
+        }
+        if (i == 0 || nScore < nBest) {
+            iBest = i;
+            nBest = nScore;
+        }
+    }
+    return iBest;
+}
+
+}  // namespace
+
+// A chord that repeats the previous one a few frets away keeps its strings and fingers.
+RuleOutcome ShiftedShape(Note* pNote)
+{
+    RuleOutcome out;
+    if (pNote->nString != -1 && pNote->nFinger != -1) return out;
+    ChordSet k, p;
+    if (CollectChord(LastOfOnset(pNote), kAny, true, k) < 2) return out;
+    const Note* prev = NextOnsetNote(pNote, false);
+    if (!prev || CollectChord(prev, kAny, true, p) < k.count) return out;
+    const int d = k.items[0].nPitch - p.items[0].nPitch;
+    for (int i = 0; i < k.count; ++i) {
+        const PositionCandidate& kp = k.items[i].positions[0];
+        const PositionCandidate& pp = p.items[i].positions[0];
+        if (k.items[i].nPitch != p.items[i].nPitch + d) return out;
+        if (kp.nFinger != -1 && pp.nFinger != -1 && kp.nFinger != pp.nFinger) return out;
+        if (kp.nString != -1 && pp.nString != -1 && (kp.nString != pp.nString || kp.nFret != pp.nFret + d))
+            return out;
+        if (pp.nString != -1 && (pp.nFret + d < 0 || pp.nFret + d > kMaxFret)) return out;
+        // An open string does not move with the hand, and a moved finger cannot land on fret 0.
+        if (d != 0 && pp.nString != -1 && (pp.nFret == 0 || pp.nFret + d == 0)) return out;
+    }
+    for (int i = 0; i < k.count; ++i) {
+        Note* x = NoteOf(pNote, k.items[i]);
+        const PositionCandidate& pp = p.items[i].positions[0];
+        if (x->nFinger == -1 && pp.nFinger != -1) {
+            x->nFinger = pp.nFinger;
+            out.bFingered = out.bFingered || x == pNote;
+        }
+        if (x->nString == -1 && pp.nString != -1 && MayTakeString(x, pp.nString)) {
+            PlaceNote(x, pp.nString, pp.nFret + d);
+            out.bPlaced = out.bPlaced || x == pNote;
+        }
+    }
+    return out;
+}
+
+// A fingered note goes where its finger falls in the hand the stopped neighbours imply.
+bool FingeredNoteBesideStopped(Note* pNote, Tuning t, Neighbourhood where)
+{
+    if (pNote->nFinger == -1 || pNote->nString != -1) return false;
+    SpanSet g;
+    if (CollectNeighbours(pNote, kStopped, where, g) == 0) return false;
+    NoteCandidates c = RequestFor(pNote);
+    EnumeratePositions(c, t, pNote);
+    PositionCandidate kept[kSpanCapacity];
+    int nKept = 0;
+    for (int i = 0; i < c.count && nKept < kSpanCapacity; ++i) {
+        const PositionCandidate& x = c.positions[i];
+        bool bFits = true;
+        for (int j = 0; j < g.count && bFits; ++j) {
+            const PositionCandidate& q = g.items[j].positions[0];
+            bFits = NearHandFret(x.nFret, pNote->nFinger, q) && x.nString != q.nString &&
+                    !(x.nFret == q.nFret && x.nFinger == q.nFinger && x.nFinger > 1) &&
+                    !FingerOrderBroken(x.nFret, x.nFinger, q);
+        }
+        if (bFits) kept[nKept++] = x;
+    }
+    if (nKept == 0) return false;
+    const PositionCandidate& x = kept[ChooseBesideStopped(kept, nKept, g)];
+    PlaceNote(pNote, x.nString, x.nFret);
+    return true;
+}
+
+namespace {
+
+bool OpenStringIsFree(const Note* pNote, int nOpen, Neighbourhood where)
+{
+    SpanSet placed;
+    CollectNeighbours(pNote, kPlaced, where, placed);
+    for (int i = 0; i < placed.count; ++i)
+        if (placed.items[i].positions[0].nString == nOpen) return false;
+    return true;
+}
+
+}  // namespace
+
+// An unfingered note takes the open string if it is free, else a free finger where the hand lies.
+bool UnfingeredNoteBesideStopped(Note* pNote, Tuning t, Neighbourhood where)
+{
+    if (pNote->nFinger != -1 || pNote->nString != -1) return false;
+    SpanSet g;
+    if (CollectNeighbours(pNote, kStopped, where, g) == 0) return false;
+    const int nOpen = OpenStringOf(pNote->nPitch, t);
+    if (nOpen != -1 && !IsUpperNoteOfCloseSlur(pNote) && OpenStringIsFree(pNote, nOpen, where)) {
+        PlaceNote(pNote, nOpen, 0);
+        return true;
+    }
+    SpanSet fingered;
+    CollectNeighbours(pNote, kFingered, where, fingered);
+    bool bUsed[5] = {};
+    for (int i = 0; i < fingered.count; ++i) {
+        const int f = fingered.items[i].positions[0].nFinger;
+        if (f >= 1 && f <= 4) bUsed[f] = true;
+    }
+    NoteCandidates c = RequestFor(pNote);
+    c.nRequestedFinger = -1;
+    EnumeratePositions(c, t, pNote);
+    PositionCandidate kept[kSpanCapacity];
+    int nKept = 0;
+    bool bAnyFree = false;
+    for (int f = 1; f <= 4; ++f) {
+        if (bUsed[f]) continue;
+        bAnyFree = true;
+        for (int i = 0; i < c.count && nKept < kSpanCapacity; ++i) {
+            const PositionCandidate& x = c.positions[i];
+            if (x.nFret == 0) continue;
+            bool bFits = true;
+            for (int j = 0; j < g.count && bFits; ++j) {
+                const PositionCandidate& q = g.items[j].positions[0];
+                // The order test sees the candidate's own finger (-1), so it refuses frets above q's.
+                bFits = NearHandFret(x.nFret, f, q) && x.nString != q.nString &&
+                        !FingerOrderBroken(x.nFret, x.nFinger, q);
+            }
+            if (bFits) kept[nKept++] = {f, x.nFret, x.nString};
+        }
+    }
+    if (!bAnyFree || nKept == 0) return false;
+    const PositionCandidate& x = kept[ChooseBesideStopped(kept, nKept, g)];
+    pNote->nFinger = x.nFinger;
+    PlaceNote(pNote, x.nString, x.nFret);
+    return true;
+}
+
+// Without a finger to go by, the note goes near the frets its neighbours are stopped at.
+bool AverageOfNeighbouringFrets(Note* pNote, Tuning t, Neighbourhood where)
+{
+    if (pNote->nString != -1) return false;
+    SpanSet g;
+    if (CollectNeighbours(pNote, kPlacedNotOpen, where, g) == 0) return false;
+    NoteCandidates c = RequestFor(pNote);
+    if (!EnumeratePositions(c, t, pNote)) return false;
+    int nSum = 0;
+    for (int i = 0; i < g.count; ++i) nSum += g.items[i].positions[0].nFret;
+    const int nTarget = nSum / g.count;
+    int iBest = 0;
+    for (int i = 1; i < c.count; ++i)
+        if (std::abs(c.positions[i].nFret - nTarget) < std::abs(c.positions[iBest].nFret - nTarget)) iBest = i;
+    PlaceNote(pNote, c.positions[iBest].nString, c.positions[iBest].nFret);
+    return true;
+}
+
+namespace {
+
+bool HoldsEveryPitch(const ChordSet& outer, const ChordSet& inner)
+{
+    for (int i = 0; i < inner.count; ++i) {
+        bool bFound = false;
+        for (int j = 0; j < outer.count && !bFound; ++j) bFound = outer.items[j].nPitch == inner.items[i].nPitch;
+        if (!bFound) return false;
+    }
+    return true;
+}
+
+// Onset time before nTime in the measure; false at its first onset.
+bool PreviousOnsetTime(const Measure* m, int nTime, int& nPrev)
+{
+    const Note* n = m->pFirstNote;
+    while (n && n->nStart != nTime) n = n->pNext;
+    if (!n || !n->pPrev) return false;
+    nPrev = n->pPrev->nStart;
+    return true;
+}
+
+// Applies the recalled chord's note M to N.
+void RecallFrom(Note* n, const Note* m, RuleOutcome& out)
+{
+    if (n->nFinger != -1 && n->nString == -1) {
+        if (m->nFinger == n->nFinger && m->nString != -1 && MayTakeString(n, m->nString)) {
+            n->nString = m->nString;
+            n->nFret = m->nFret;
+            out.bPlaced = true;
+        }
+    } else if (n->nFinger == -1 && n->nString == -1) {
+        if (!MayTakeString(n, m->nString)) return;
+        n->nString = m->nString;
+        n->nFret = m->nFret;
+        n->nFinger = m->nFinger;
+        out.bPlaced = n->nString != -1;
+        out.bFingered = n->nFinger != -1;
+    } else if (m->nString == n->nString && m->nFinger != -1) {
+        n->nFinger = m->nFinger;
+        out.bFingered = true;
+    }
+}
+
+}  // namespace
+
+// A chord played earlier is played again with the same hand.
+RuleOutcome ChordShapeRecall(Note* pNote)
+{
+    RuleOutcome out;
+    if (pNote->nString != -1 && pNote->nFinger != -1) return out;
+    ChordSet k;
+    if (CollectChord(pNote, kAny, true, k) < 2) return out;
+    const Measure* m = pNote->pMeasure;
+    int nTime = pNote->nStart;
+    bool bInPrevious = false;
+    for (;;) {
+        int nPrev = 0;
+        if (!PreviousOnsetTime(m, nTime, nPrev)) {
+            // One step into the previous measure, starting before its last onset.
+            if (bInPrevious || !m->pPrev || !m->pPrev->pLastNote) return out;
+            m = m->pPrev;
+            bInPrevious = true;
+            nTime = m->pLastNote->nStart;
+            continue;
+        }
+        nTime = nPrev;
+        ChordSet e;
+        // Reading: an onset too full to collect is passed over; the walk goes on by onset time.
+        if (CollectOnset(m, nTime, kAny, e) < k.count || !HoldsEveryPitch(e, k)) continue;
+        for (int i = 0; i < e.count; ++i)
+            if (e.items[i].nPitch == pNote->nPitch) {
+                RecallFrom(pNote, FindNoteByOrdinal(m, e.items[i].nOrdinal), out);
+                return out;
+            }
+    }
+}
+
+namespace {
+
+bool SameChordAt(const Measure* m, const Note* pOnsetNote, bool bForward, const ChordSet& k)
+{
+    ChordSet adj;
+    return CollectAdjacentOnset(m, pOnsetNote->nStart, bForward, kAny, adj) == k.count && HoldsEveryPitch(adj, k);
+}
+
+bool PairContradicts(const Note* x, const Note* y)
+{
+    return (x->nFinger != -1 && y->nFinger != -1 && x->nFinger != y->nFinger) ||
+           (x->nString != -1 && y->nString != -1 && x->nString != y->nString) ||
+           (x->nFinger == 0 && y->nFret > 0) || (y->nFinger == 0 && x->nFret > 0);
+}
+
+}  // namespace
+
+// A chord that comes back inside a passage of repeated chords is played as before.
+bool RepeatedChord(Note* pNote)
+{
+    if (pNote->nString != -1 && pNote->nFinger != -1) return false;
+    const Measure* m = pNote->pMeasure;
+    ChordSet k;
+    if (CollectOnset(m, pNote->nStart, kAny, k) < 2) return false;
+    if (!SameChordAt(m, pNote, false, k) && !SameChordAt(m, pNote, true, k)) return false;
+    const bool bFirstOnset = m->pFirstNote->nStart == pNote->nStart;
+    const Note* from = bFirstOnset ? (m->pPrev ? m->pPrev->pLastNote : nullptr) : NextOnsetNote(pNote, false);
+    if (!from) return false;
+    const Measure* home = from->pMeasure;
+    ChordSet e;
+    for (const Note* at = from;; ) {
+        if (CollectOnset(home, at->nStart, kAny, e) == k.count && HoldsEveryPitch(e, k)) break;
+        at = NextOnsetNote(at, false);
+        if (!at || at->pMeasure != home) return false;
+    }
+    for (int i = 0; i < k.count; ++i)
+        for (int j = 0; j < e.count; ++j)
+            if (k.items[i].nPitch == e.items[j].nPitch &&
+                PairContradicts(NoteOf(pNote, k.items[i]), FindNoteByOrdinal(home, e.items[j].nOrdinal)))
+                return false;
+    const bool bHadString = pNote->nString != -1;
+    for (int i = 0; i < k.count; ++i)
+        for (int j = 0; j < e.count; ++j) {
+            if (k.items[i].nPitch != e.items[j].nPitch) continue;
+            Note* x = NoteOf(pNote, k.items[i]);
+            const Note* y = FindNoteByOrdinal(home, e.items[j].nOrdinal);
+            if (x->nString == -1 && y->nString != -1 && MayTakeString(x, y->nString)) {
+                x->nString = y->nString;
+                x->nFret = y->nFret;
+            }
+            if (x->nFinger == -1 && y->nFinger != -1) x->nFinger = y->nFinger;
+        }
+    return !bHadString && pNote->nString != -1;
+}
+
+// A fingered note sits where its finger falls next to the stopped notes of a neighbouring onset.
+bool NeighbourOnset(Note* pNote, Tuning t, OnsetStep step)
+{
+    if (pNote->nFinger == -1 || pNote->nString != -1) return false;
+    const bool bForward = step == OnsetStep::Next || step == OnsetStep::TwoAhead;
+    const Note* at = NextOnsetNote(pNote, bForward);
+    if (at && (step == OnsetStep::TwoBack || step == OnsetStep::TwoAhead)) {
+        at = at->pMeasure == pNote->pMeasure ? NextOnsetNote(at, bForward) : nullptr;
+        if (at && at->pMeasure != pNote->pMeasure) at = nullptr;
+    }
+    if (!at) return false;
+    ChordSet g;
+    if (CollectOnset(at->pMeasure, at->nStart, kStopped, g) == 0) return false;
+    const PositionCandidate& r = g.items[0].positions[0];
+    NoteCandidates c = RequestFor(pNote);
+    if (!EnumeratePositions(c, t, pNote)) return false;
+    for (int i = 0; i < c.count; ++i)
+        if (NearHandFret(c.positions[i].nFret, pNote->nFinger, r)) {
+            PlaceNote(pNote, c.positions[i].nString, c.positions[i].nFret);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace Fingering
