@@ -2,7 +2,7 @@
 #include <thread>
 
 #include "doc/MirvantaDoc.h"
-#include "playback/PlayerFixture.h"
+#include "tests/playback/PlayerFixture.h"
 
 namespace {
 
