@@ -92,19 +92,19 @@ public:
         m_settings = new_fluid_settings();
         fluid_settings_setnum(m_settings, "synth.gain", kGain);
         fluid_settings_setnum(m_settings, "synth.sample-rate", kSampleRateHz);
+        // The file first: a wrong path should not cost the SoundFont's loading time.
+        if (pszWavPath) {
+            m_wav = std::fopen(pszWavPath, "wb");
+            if (!m_wav) return Fail(pError, std::string("cannot write ") + pszWavPath);
+            WriteWavHeader(m_wav, 0);
+        }
         m_synth = new_fluid_synth(m_settings);
         if (!m_synth) return Fail(pError, FluidError("FluidSynth could not start"));
         const std::string font = SoundFontPath();
         if (fluid_synth_sfload(m_synth, font.c_str(), 1) == FLUID_FAILED)
             return Fail(pError, FluidError(("no SoundFont at " + font + " (set MIRVANTA_SOUNDFONT)").c_str()));
-        if (pszWavPath) {
-            m_wav = std::fopen(pszWavPath, "wb");
-            if (!m_wav) return Fail(pError, std::string("cannot write ") + pszWavPath);
-            WriteWavHeader(m_wav, 0);
-            m_dStartMs = NowMs();
-            return true;
-        }
-        return OpenAudioDriver(pError);
+        m_dStartMs = NowMs();
+        return m_wav || OpenAudioDriver(pError);
     }
 
     bool Short(unsigned char status, unsigned char data1, unsigned char data2) override
@@ -161,7 +161,7 @@ private:
     // Writes the audio of the time since the last message, up to nowMs after the output opened.
     void RenderUntil(double nowMs)
     {
-        if (!m_wav) return;
+        if (!m_wav || !m_synth) return;
         const auto target = static_cast<long long>(std::llround((nowMs - m_dStartMs) * kSampleRateHz / 1000.0));
         while (m_nFramesWritten < target) {
             const int n = static_cast<int>(std::min<long long>(kRenderChunkFrames, target - m_nFramesWritten));
