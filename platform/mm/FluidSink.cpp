@@ -16,7 +16,7 @@ namespace mm {
 namespace {
 
 constexpr int kSampleRateHz = 44100;
-constexpr double kGain = 0.7;  // FluidSynth's 0.2 is too quiet for a solo guitar
+constexpr double kGain = 0.5;  // FluidSynth's 0.2 is too quiet for a solo guitar; 0.7 clips chords
 constexpr int kRenderChunkFrames = 512;
 
 std::mutex g_logMutex;
