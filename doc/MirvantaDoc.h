@@ -59,6 +59,9 @@ public:
     int m_nCapo = 0;
     int m_bFingeringValid = 0;
 
+protected:
+    CString DescribeFailure(Failure kind, const char* pszPathName, int nOsError) const override;
+
 private:
     // Reads the header values and every measure with its notes (the part after the magic).
     void ReadSongBody(CArchive& ar);

@@ -1,4 +1,6 @@
 // The song file: a 70-byte header after the magic text, 12 bytes a measure, 26 bytes a note.
+#include <cstring>
+
 #include "doc/MirvantaDoc.h"
 #include "playback/SongPlayer.h"
 #include "platform/core/Archive.h"
@@ -144,4 +146,15 @@ BOOL CMirvantaDoc::LoadSongBytes(const unsigned char* pBytes, std::size_t nSize)
     }
     SetMeasureScrollBar(CountMeasures());
     return TRUE;
+}
+
+CString CMirvantaDoc::DescribeFailure(Failure kind, const char* pszPathName, int nOsError) const
+{
+    const char* pszFormat = kind == Failure::openForRead ? txtOpenFailed.Get()
+                          : kind == Failure::damaged     ? txtFileDamaged.Get()
+                                                         : txtSaveFailed.Get();
+    CString s;
+    s.Format(pszFormat, pszPathName);
+    if (nOsError) s += CString("\n(") + std::strerror(nOsError) + ")";
+    return s;
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,10 +37,22 @@ void CDocument::UpdateAllViews()
     for (CDocViewLink* v : m_views) v->OnDocumentChanged();
 }
 
-void CDocument::ReportSaveLoadError(const CString& strText)
+CString CDocument::DescribeFailure(Failure kind, const char* pszPathName, int nOsError) const
 {
-    m_strLastError = strText;
-    MessageBox(nullptr, strText, m_strTitle.IsEmpty() ? "Mirvanta" : m_strTitle.c_str(), MB_ICONERROR | MB_OK);
+    CString s;
+    const char* reason = nOsError ? std::strerror(nOsError) : "";
+    switch (kind) {
+    case Failure::openForRead: s.Format("%s could not be opened. %s", pszPathName, reason); break;
+    case Failure::damaged: s.Format("%s is damaged or incomplete and could not be read.", pszPathName); break;
+    case Failure::write: s.Format("%s could not be saved. %s", pszPathName, reason); break;
+    }
+    return s;
+}
+
+void CDocument::ReportSaveLoadError(Failure kind, const char* pszPathName, int nOsError)
+{
+    m_strLastError = DescribeFailure(kind, pszPathName, nOsError);
+    MessageBox(nullptr, m_strLastError, m_strTitle.IsEmpty() ? "Mirvanta" : m_strTitle.c_str(), MB_ICONERROR | MB_OK);
 }
 
 BOOL CDocument::OnOpenDocument(const char* pszPathName)
@@ -47,7 +60,7 @@ BOOL CDocument::OnOpenDocument(const char* pszPathName)
     CFile file;
     CFileException fe(CFileException::none, pszPathName);
     if (!file.Open(pszPathName, CFile::modeRead, &fe)) {
-        ReportSaveLoadError(fe.GetErrorMessage());
+        ReportSaveLoadError(Failure::openForRead, pszPathName, fe.m_lOsError);
         return FALSE;
     }
     DeleteContents();
@@ -56,13 +69,11 @@ BOOL CDocument::OnOpenDocument(const char* pszPathName)
         CArchive ar(&file, CArchive::load);
         Serialize(ar);
     } catch (const CArchiveException&) {
-        CString s;
-        s.Format("%s: the file is damaged or incomplete and could not be read.", pszPathName);
-        ReportSaveLoadError(s);
+        ReportSaveLoadError(Failure::damaged, pszPathName, 0);
         DeleteContents();
         return FALSE;
     } catch (const CFileException& e) {
-        ReportSaveLoadError(e.GetErrorMessage());
+        ReportSaveLoadError(Failure::damaged, pszPathName, e.m_lOsError);
         DeleteContents();
         return FALSE;
     }
@@ -78,9 +89,7 @@ BOOL CDocument::OnSaveDocument(const char* pszPathName)
     std::string buf = tmpl.str();
     const int fd = ::mkstemp(buf.data());
     if (fd < 0) {
-        ReportSaveLoadError(CFileException(errno == EACCES ? CFileException::accessDenied
-                                                           : CFileException::genericException,
-                                           target, errno).GetErrorMessage());
+        ReportSaveLoadError(Failure::write, pszPathName, errno);
         return FALSE;
     }
     ::close(fd);
@@ -104,13 +113,11 @@ BOOL CDocument::OnSaveDocument(const char* pszPathName)
         if (std::rename(tmp, target) != 0) throw CFileException(CFileException::accessDenied, target, errno);
     } catch (const CFileException& e) {
         ::unlink(tmp);
-        CFileException named = e;
-        named.m_strFileName = target;
-        ReportSaveLoadError(named.GetErrorMessage());
+        ReportSaveLoadError(Failure::write, pszPathName, e.m_lOsError);
         return FALSE;
     } catch (const CArchiveException&) {
         ::unlink(tmp);
-        ReportSaveLoadError(target + ": the song could not be written.");
+        ReportSaveLoadError(Failure::write, pszPathName, 0);
         return FALSE;
     }
     SetModifiedFlag(FALSE);

@@ -51,9 +51,16 @@ public:
     // The text of the last load or save failure, as shown to the user.
     const CString& GetLastError() const { return m_strLastError; }
 
+    // Why a load or save failed.
+    enum class Failure { openForRead, damaged, write };
+
 protected:
+    // The sentence shown for a failed load or save; documents word it in their own language.
+    virtual CString DescribeFailure(Failure kind, const char* pszPathName, int nOsError) const;
+
+private:
     // Shows a failed load or save in a message box and remembers the text.
-    void ReportSaveLoadError(const CString& strText);
+    void ReportSaveLoadError(Failure kind, const char* pszPathName, int nOsError);
 
 private:
     BOOL m_bModified = FALSE;

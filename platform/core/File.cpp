@@ -5,20 +5,6 @@
 #include <cstring>
 #include <sys/stat.h>
 
-CString CFileException::GetErrorMessage() const
-{
-    CString s;
-    switch (m_cause) {
-    case fileNotFound: s.Format("%s: file not found", m_strFileName.c_str()); break;
-    case accessDenied: s.Format("%s: access denied", m_strFileName.c_str()); break;
-    case diskFull: s.Format("%s: disk full", m_strFileName.c_str()); break;
-    case endOfFile: s.Format("%s: unexpected end of file", m_strFileName.c_str()); break;
-    default:
-        s.Format("%s: %s", m_strFileName.c_str(), m_lOsError ? std::strerror(m_lOsError) : "input/output error");
-    }
-    return s;
-}
-
 CFile::~CFile()
 {
     if (m_pFile) std::fclose(m_pFile);
@@ -42,8 +28,7 @@ BOOL CFile::Open(const char* pszFileName, UINT nOpenFlags, CFileException* pErro
     m_strFileName = pszFileName;
     const char* mode = "rb";
     if (nOpenFlags & modeCreate) mode = (nOpenFlags & modeReadWrite) ? "w+b" : "wb";
-    else if (nOpenFlags & modeReadWrite) mode = "r+b";
-    else if (nOpenFlags & modeWrite) mode = "r+b";
+    else if (nOpenFlags & (modeReadWrite | modeWrite)) mode = "r+b";
     struct stat st {};
     if (::stat(pszFileName, &st) == 0 && S_ISDIR(st.st_mode)) {
         if (pError) *pError = CFileException(CFileException::accessDenied, m_strFileName, EISDIR);

@@ -14,9 +14,6 @@ public:
     enum Cause { none, fileNotFound, accessDenied, genericException, diskFull, endOfFile };
     CFileException(Cause cause, CString strFileName, int nOsError = 0)
         : m_cause(cause), m_strFileName(std::move(strFileName)), m_lOsError(nOsError) {}
-    // A sentence for the user, naming the file.
-    CString GetErrorMessage() const;
-
     Cause m_cause;
     CString m_strFileName;
     int m_lOsError;
