@@ -31,7 +31,9 @@ void QuietLog(int level, const char* message, void*)
 
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
-void SilenceLibraries()
+}  // namespace
+
+void SilenceLibraryLogs()
 {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -40,6 +42,8 @@ void SilenceLibraries()
         snd_lib_error_set_handler(QuietAlsa);
     });
 }
+
+namespace {
 
 std::string FluidError(const char* what)
 {
@@ -88,7 +92,6 @@ public:
 
     bool Init(const char* pszWavPath, std::string* pError)
     {
-        SilenceLibraries();
         m_settings = new_fluid_settings();
         fluid_settings_setnum(m_settings, "synth.gain", kGain);
         fluid_settings_setnum(m_settings, "synth.sample-rate", kSampleRateHz);

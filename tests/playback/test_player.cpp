@@ -77,6 +77,14 @@ TEST_F(PlayerTest, StartOnEndedTracksReportsNothingToPlay)
     EXPECT_EQ(player.Start(), 2);  // no tracks at all
 }
 
+TEST_F(PlayerTest, StartWithoutATimerReportsIt)
+{
+    AddTrack({QUARTER_NOTE});
+    player.m_nPeriod = 0;  // no timer has a zero period
+    EXPECT_EQ(player.Start(), 3);
+    EXPECT_FALSE(player.IsRunning());
+}
+
 TEST_F(PlayerTest, EndOfSongPostsFinishedOnlyInPlaylistMode)
 {
     g_bPlaylistMode = 1;
