@@ -160,6 +160,28 @@ TEST(Compiler, SoftNotesHarmonicsAndHalfSpeedCues)
     EXPECT_EQ(std::count(half.begin(), half.end(), "0 cue A0"), 1);
 }
 
+TEST(Compiler, AHandPictureThatContradictsItselfIsNotWritten)
+{
+    // Finger 1 at fret 5 and finger 2 at fret 3: finger 2 would lie below finger 1.
+    const Items crossed = Compile("measure 4/4\nnote 55 start=0 dur=72 y=0 finger=1 string=4\n"
+                                  "note 62 start=0 dur=72 y=0 finger=2 string=2\n").items;
+    EXPECT_EQ(crossed[1], "0 90 37 7F");
+    EXPECT_EQ(std::count(crossed.begin(), crossed.end(), "0 display"), 0);
+    const Items natural = Compile("measure 4/4\nnote 55 start=0 dur=72 y=0 finger=1 string=4\n"
+                                  "note 64 start=0 dur=72 y=0 finger=2 string=2\n").items;
+    EXPECT_EQ(natural[1], "0 display");
+}
+
+TEST(Compiler, UnplayableNotesStillSoundAndReportTheEngineResult)
+{
+    // Pitch 30 lies below the lowest string: no place, no finger, but its note messages remain
+    // and the picture shows an empty hand.
+    const Compiled c = Compile("measure 4/4\nnote 30 start=0 dur=72 y=0\n");
+    EXPECT_EQ(c.nResult, 1);
+    EXPECT_EQ(c.items, (Items{"6 marker 1", "0 display", "0 90 1E 7F", "480 80 1E 7F", "1 marker 1", "127 meta 2F"}));
+    EXPECT_EQ(Hex(&c.bytes[10], 2), "64 00");
+}
+
 TEST(Compiler, TooLongASongStillGetsItsWholeTrack)
 {
     std::string song;
