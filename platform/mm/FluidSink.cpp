@@ -152,13 +152,15 @@ private:
     bool OpenAudioDriver(std::string* pError)
     {
         m_driver = new_fluid_audio_driver(m_settings, m_synth);
+        // The default driver's complaint says most; the others are tried quietly after it.
+        const std::string reason = FluidError("no sound device: FluidSynth could not open its audio driver");
         // FluidSynth's default is one driver; desktops may serve another.
         for (const char* name : {"pulseaudio", "alsa", "jack", "sdl2"}) {
             if (m_driver) break;
             fluid_settings_setstr(m_settings, "audio.driver", name);
             m_driver = new_fluid_audio_driver(m_settings, m_synth);
         }
-        return m_driver || Fail(pError, FluidError("no sound device: FluidSynth could not open an audio driver"));
+        return m_driver || Fail(pError, reason);
     }
 
     // Writes the audio of the time since the last message, up to nowMs after the output opened.
