@@ -16,7 +16,7 @@ namespace mm {
 namespace {
 
 constexpr int kSampleRateHz = 44100;
-constexpr double kGain = 0.7;  // FluidSynth's 0.2 is too quiet for a solo guitar
+constexpr double kGain = 0.5;  // FluidSynth's 0.2 is too quiet for a solo guitar; 0.7 clips chords
 constexpr int kRenderChunkFrames = 512;
 
 std::mutex g_logMutex;
@@ -31,7 +31,9 @@ void QuietLog(int level, const char* message, void*)
 
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
-void SilenceLibraries()
+}  // namespace
+
+void SilenceLibraryLogs()
 {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -40,6 +42,8 @@ void SilenceLibraries()
         snd_lib_error_set_handler(QuietAlsa);
     });
 }
+
+namespace {
 
 std::string FluidError(const char* what)
 {
@@ -88,26 +92,25 @@ public:
 
     bool Init(const char* pszWavPath, std::string* pError)
     {
-        SilenceLibraries();
         m_settings = new_fluid_settings();
         fluid_settings_setnum(m_settings, "synth.gain", kGain);
         fluid_settings_setnum(m_settings, "synth.sample-rate", kSampleRateHz);
         // Samples load with the instruments that are chosen, not all at once: the General MIDI
         // SoundFont otherwise holds up the program's start for most of a second.
         fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
+        // The file first: a wrong path should not cost the SoundFont's loading time.
+        if (pszWavPath) {
+            m_wav = std::fopen(pszWavPath, "wb");
+            if (!m_wav) return Fail(pError, std::string("cannot write ") + pszWavPath);
+            WriteWavHeader(m_wav, 0);
+        }
         m_synth = new_fluid_synth(m_settings);
         if (!m_synth) return Fail(pError, FluidError("FluidSynth could not start"));
         const std::string font = SoundFontPath();
         if (fluid_synth_sfload(m_synth, font.c_str(), 1) == FLUID_FAILED)
             return Fail(pError, FluidError(("no SoundFont at " + font + " (set MIRVANTA_SOUNDFONT)").c_str()));
-        if (pszWavPath) {
-            m_wav = std::fopen(pszWavPath, "wb");
-            if (!m_wav) return Fail(pError, std::string("cannot write ") + pszWavPath);
-            WriteWavHeader(m_wav, 0);
-            m_dStartMs = NowMs();
-            return true;
-        }
-        return OpenAudioDriver(pError);
+        m_dStartMs = NowMs();
+        return m_wav || OpenAudioDriver(pError);
     }
 
     bool Short(unsigned char status, unsigned char data1, unsigned char data2) override
@@ -152,19 +155,21 @@ private:
     bool OpenAudioDriver(std::string* pError)
     {
         m_driver = new_fluid_audio_driver(m_settings, m_synth);
+        // The default driver's complaint says most; the others are tried quietly after it.
+        const std::string reason = FluidError("no sound device: FluidSynth could not open its audio driver");
         // FluidSynth's default is one driver; desktops may serve another.
         for (const char* name : {"pulseaudio", "alsa", "jack", "sdl2"}) {
             if (m_driver) break;
             fluid_settings_setstr(m_settings, "audio.driver", name);
             m_driver = new_fluid_audio_driver(m_settings, m_synth);
         }
-        return m_driver || Fail(pError, FluidError("no sound device: FluidSynth could not open an audio driver"));
+        return m_driver || Fail(pError, reason);
     }
 
     // Writes the audio of the time since the last message, up to nowMs after the output opened.
     void RenderUntil(double nowMs)
     {
-        if (!m_wav) return;
+        if (!m_wav || !m_synth) return;
         const auto target = static_cast<long long>(std::llround((nowMs - m_dStartMs) * kSampleRateHz / 1000.0));
         while (m_nFramesWritten < target) {
             const int n = static_cast<int>(std::min<long long>(kRenderChunkFrames, target - m_nFramesWritten));
