@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ui/FrameWnd.h"
 #include "res/Texts.h"
 #include "ViewFixture.h"
 #include "view/PlayPosition.h"
@@ -137,40 +136,12 @@ TEST_F(PlayPositionTest, HandReachingPastTheNineteenthFretIsIgnored)
     }
 }
 
-namespace {
-
-// Stands in for the measure bar's scroll bar and label, recording what the view does to them.
-class RecordingControl : public CWndBase {
-public:
-    BOOL PostMessage(UINT, WPARAM, LPARAM) override { return FALSE; }
-    LRESULT SendMessage(UINT message, WPARAM, LPARAM lParam) override
-    {
-        if (message == WM_SETTEXT) text = reinterpret_cast<const char*>(lParam);
-        return TRUE;
-    }
-    int SetScrollPos(int nPos, BOOL) override { return std::exchange(pos, nPos); }
-    int pos = 0;
-    CString text;
-};
-
-class MeasureBarFrame : public CFrameWnd {
-public:
-    CWndBase* FindChildControl(UINT nId) override
-    {
-        return nId == IDC_MEASURE_SCROLL ? &scroll : nId == IDC_MEASURE_LABEL ? &label : nullptr;
-    }
-    RecordingControl scroll, label;
-};
-
-}  // namespace
-
 TEST_F(ViewTest, MeasureMessageMovesTheBarAndTheCurrentMeasureWhenItExists)
 {
     LoadSong("measure 3/4\nnote 60 start=0 dur=72 y=130\nmeasure 3/4\nmeasure 3/4\n");
     MeasureBarFrame frame;
-    CCreateContext context{[] { return std::make_unique<CMirvantaView>(); }, &doc};
-    ASSERT_TRUE(frame.LoadFrame(0, nullptr, &context));
-    CView* pView = frame.GetActiveView();
+    CMirvantaView* pView = CreateFramedView(frame);
+    ASSERT_TRUE(pView);
     const struct {
         int number, current;
     } cases[] = {{2, 2}, {7, 2}, {3, 3}, {0, 3}};
