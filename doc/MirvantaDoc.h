@@ -45,6 +45,15 @@ public:
     // and New posted to the frame, when the bytes are too short for the magic.
     BOOL LoadSongBytes(const unsigned char* pBytes, std::size_t nSize);
 
+    // File commands (DocCommands.cpp).
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    // Enables a command only while no song plays.
+    void OnUpdateIfStopped(CCmdUI* pCmdUI);
+    // Enables a command once the fingering is computed and while no song plays.
+    void OnUpdateFingeringCommand(CCmdUI* pCmdUI);
+
     CSongPlayer* m_pPlayer = nullptr;
     Measure* m_pFirstMeasure = nullptr;
     Measure* m_pCurMeasure = nullptr;
@@ -60,6 +69,8 @@ public:
     int m_bFingeringValid = 0;
 
 protected:
+    const MessageMap* GetMessageMap() const override;
+    CString SaveModifiedPrompt() const override;
     CString DescribeFailure(Failure kind, const char* pszPathName, int nOsError) const override;
 
 private:

@@ -54,7 +54,7 @@ CString CDocument::DescribeFailure(Failure kind, const char* pszPathName, int nO
 void CDocument::ReportSaveLoadError(Failure kind, const char* pszPathName, int nOsError)
 {
     m_strLastError = DescribeFailure(kind, pszPathName, nOsError);
-    MessageBox(nullptr, m_strLastError, m_strTitle.IsEmpty() ? "Mirvanta" : m_strTitle.c_str(), MB_ICONERROR | MB_OK);
+    AfxMessageBox(m_strLastError, MB_ICONERROR | MB_OK);
 }
 
 BOOL CDocument::OnOpenDocument(const char* pszPathName)

@@ -62,16 +62,15 @@ public:
     enum class Failure { openForRead, damaged, write };
 
 protected:
-    // The sentence shown for a failed load or save; documents word it in their own language.
-    virtual CString DescribeFailure(Failure kind, const char* pszPathName, int nOsError) const;
     // The question SaveModified asks, naming the document.
     virtual CString SaveModifiedPrompt() const;
+    // The sentence shown for a failed load or save; documents word it in their own language.
+    virtual CString DescribeFailure(Failure kind, const char* pszPathName, int nOsError) const;
 
 private:
     // Shows a failed load or save in a message box and remembers the text.
     void ReportSaveLoadError(Failure kind, const char* pszPathName, int nOsError);
 
-private:
     BOOL m_bModified = FALSE;
     CString m_strPathName;
     CString m_strTitle;

@@ -28,8 +28,7 @@ BOOL CFile::Open(const char* pszFileName, UINT nOpenFlags, CFileException* pErro
     m_strFileName = pszFileName;
     const char* mode = "rb";
     if (nOpenFlags & modeCreate) mode = (nOpenFlags & modeReadWrite) ? "w+b" : "wb";
-    else if (nOpenFlags & modeReadWrite) mode = "r+b";
-    else if (nOpenFlags & modeWrite) mode = "r+b";
+    else if (nOpenFlags & (modeReadWrite | modeWrite)) mode = "r+b";
     struct stat st {};
     if (::stat(pszFileName, &st) == 0 && S_ISDIR(st.st_mode)) {
         if (pError) *pError = CFileException(CFileException::accessDenied, m_strFileName, EISDIR);

@@ -15,6 +15,7 @@
 #include "platform/core/AppBase.h"
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/UiResources.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 
@@ -213,8 +214,10 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI)
 void CFrameWnd::OnClose()
 {
     if (CDocument* doc = GetActiveDocument(); doc && !doc->SaveModified()) return;
-    if (AfxGetMainWnd() == this) AfxPostQuitMessage(0);
+    // The program has one frame: closing it ends the program, even before the loop runs.
+    AfxPostQuitMessage(0);
     if (QWidget* w = GetWidget()) w->hide();
+    DestroyWindow();
 }
 
 void CFrameWnd::OnAppExit()

@@ -9,18 +9,6 @@
 
 namespace {
 
-std::map<UINT, std::vector<MenuItem>>& Menus()
-{
-    static std::map<UINT, std::vector<MenuItem>> menus;
-    return menus;
-}
-
-std::map<UINT, std::vector<Accelerator>>& Accelerators()
-{
-    static std::map<UINT, std::vector<Accelerator>> tables;
-    return tables;
-}
-
 // The top-level action at nPosition, or null.
 QAction* TopAction(QMenuBar* bar, UINT nPosition)
 {
@@ -39,28 +27,6 @@ QAction* FindCommand(const QList<QAction*>& actions, UINT nID)
 }
 
 }  // namespace
-
-void RegisterMenuResource(UINT nID, std::vector<MenuItem> items)
-{
-    Menus()[nID] = std::move(items);
-}
-
-const std::vector<MenuItem>* FindMenuResource(UINT nID)
-{
-    auto it = Menus().find(nID);
-    return it == Menus().end() ? nullptr : &it->second;
-}
-
-void RegisterAcceleratorResource(UINT nID, std::vector<Accelerator> table)
-{
-    Accelerators()[nID] = std::move(table);
-}
-
-const std::vector<Accelerator>* FindAcceleratorResource(UINT nID)
-{
-    auto it = Accelerators().find(nID);
-    return it == Accelerators().end() ? nullptr : &it->second;
-}
 
 int CMenu::GetMenuItemCount() const
 {

@@ -7,6 +7,7 @@
 
 namespace {
 int g_nQuitCode = 0;
+bool g_bQuitPosted = false;
 }
 
 CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, DocMaker newDoc, FrameMaker newFrame, ViewMaker newView)
@@ -78,7 +79,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
     if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
     OnFileNew();
-    return m_pMainWnd != nullptr && GetDocument() != nullptr;
+    return m_pMainWnd != nullptr && m_pMainWnd->IsWindow() && GetDocument() != nullptr;
 }
 
 CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName)
@@ -110,6 +111,7 @@ int CWinApp::ExitInstance()
 
 int CWinApp::Run()
 {
+    if (g_bQuitPosted) return g_nQuitCode;
     return QApplication::exec();
 }
 
@@ -127,6 +129,7 @@ CFrameWnd* AfxGetMainWnd()
 void AfxPostQuitMessage(int nExitCode)
 {
     g_nQuitCode = nExitCode;
+    g_bQuitPosted = true;
     QCoreApplication::exit(nExitCode);
 }
 

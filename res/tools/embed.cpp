@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     out << "const ResourceEntry kTable[] = {\n";
     for (int i = 0; i < n; ++i)
         out << "    {\"" << argv[2 + 3 * i] << "\", " << argv[2 + 3 * i + 1] << ", kData" << i << ", sizeof kData" << i
-            << (i ? "" : "") << "},\n";
+            << "},\n";
     out << "};\n}  // namespace\n\nvoid InstallResources()\n{\n    SetResourceTable(kTable);\n}\n";
     return 0;
 }

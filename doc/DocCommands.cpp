@@ -1,0 +1,83 @@
+// The document's File commands and the update handlers that grey song-changing commands during
+// playback.
+#include "doc/MirvantaDoc.h"
+#include "platform/core/AppBase.h"
+#include "platform/core/FileDialog.h"
+#include "res/Texts.h"
+
+namespace {
+
+// Commands that change or reload the song: the File commands, the sample song, the editing
+// dialogs and the note-input commands.
+constexpr UINT kSongDialogsFirst = 324, kSongDialogsLast = 326;        // tuning, key, time signature
+constexpr UINT kMeasureCommandsFirst = 335, kMeasureCommandsLast = 339;  // next-measure preview, measure list
+constexpr UINT kNoteInputFirst = 354, kNoteInputLast = 366;            // hand position, note input, sample song
+constexpr UINT kUnfingeredNotes = 353;
+
+// The program's own dialog for song files.
+int AskSongFile(BOOL bOpen, DWORD dwFlags, CString& rPath)
+{
+    CFileDialog dlg(bOpen, txtSongExtension, nullptr, dwFlags, txtSongFilter);
+    if (dlg.DoModal() != IDOK) return IDCANCEL;
+    rPath = dlg.GetPathName();
+    return IDOK;
+}
+
+}  // namespace
+
+const MessageMap* CMirvantaDoc::GetMessageMap() const
+{
+    using namespace msgmap;
+    static constexpr MessageEntry entries[] = {
+        Command<&CMirvantaDoc::OnFileOpen>(ID_FILE_OPEN),
+        Command<&CMirvantaDoc::OnFileSave>(ID_FILE_SAVE),
+        Command<&CMirvantaDoc::OnFileSaveAs>(ID_FILE_SAVE_AS),
+        UpdateCommandUI<&CMirvantaDoc::OnUpdateIfStopped>(ID_FILE_NEW, ID_FILE_OPEN),
+        UpdateCommandUI<&CMirvantaDoc::OnUpdateIfStopped>(ID_FILE_SAVE, ID_FILE_SAVE_AS),
+        UpdateCommandUI<&CMirvantaDoc::OnUpdateIfStopped>(kSongDialogsFirst, kSongDialogsLast),
+        UpdateCommandUI<&CMirvantaDoc::OnUpdateIfStopped>(kMeasureCommandsFirst, kMeasureCommandsLast),
+        UpdateCommandUI<&CMirvantaDoc::OnUpdateIfStopped>(kNoteInputFirst, kNoteInputLast),
+        UpdateCommandUI<&CMirvantaDoc::OnUpdateFingeringCommand>(kUnfingeredNotes),
+    };
+    static const MessageMap map{CDocument::GetMessageMap(), entries};
+    return &map;
+}
+
+void CMirvantaDoc::OnFileOpen()
+{
+    // The whole path goes on: a fixed-size copy would open a different file for a long path.
+    CString path;
+    if (AskSongFile(TRUE, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, path) == IDOK)
+        if (CWinAppBase* app = AfxGetApp()) app->OpenDocumentFile(path);
+}
+
+void CMirvantaDoc::OnFileSaveAs()
+{
+    CString path;
+    if (AskSongFile(FALSE, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, path) == IDOK) DoSave(path, TRUE);
+}
+
+void CMirvantaDoc::OnFileSave()
+{
+    if (!IsModified()) return;  // an unchanged song is never rewritten
+    CString path = GetPathName();
+    if (path.IsEmpty() && AskSongFile(FALSE, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, path) != IDOK) return;
+    DoSave(path, TRUE);
+}
+
+void CMirvantaDoc::OnUpdateIfStopped(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bPlaying == 0);
+}
+
+void CMirvantaDoc::OnUpdateFingeringCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bFingeringValid == 1 && m_bPlaying == 0);
+}
+
+CString CMirvantaDoc::SaveModifiedPrompt() const
+{
+    CString s;
+    s.Format(txtSaveChanges.Get(), (GetPathName().IsEmpty() ? GetTitle() : GetPathName()).c_str());
+    return s;
+}

@@ -1,0 +1,60 @@
+#include "frame/FrameResources.h"
+
+#include <mutex>
+
+#include "frame/MeasureBar.h"
+#include "platform/ui/UiResources.h"
+#include "platform/ui/WinUser.h"
+#include "res/Texts.h"
+
+void RegisterFrameResources()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterMenuResource(IDR_MAINFRAME, {
+            {txtMenuFile.Get(), 0, {
+                {txtMenuFileNew.Get(), ID_FILE_NEW, {}},
+                {txtMenuFileOpen.Get(), ID_FILE_OPEN, {}},
+                {txtMenuFileSave.Get(), ID_FILE_SAVE, {}},
+                {txtMenuFileSaveAs.Get(), ID_FILE_SAVE_AS, {}},
+                {},
+                {txtMenuFileExit.Get(), ID_APP_EXIT, {}},
+            }},
+            {txtMenuView.Get(), 0, {
+                {txtMenuViewToolBar.Get(), ID_VIEW_TOOLBAR, {}},
+                {txtMenuViewStatusBar.Get(), ID_VIEW_STATUS_BAR, {}},
+            }},
+            {txtMenuSampleResource.Get(), ID_SAMPLE_RESOURCE_ITEM, {}},
+            {txtMenuHelp.Get(), 0, {
+                {txtMenuHelpTopics.Get(), ID_HELP_FINDER, {}},
+                {},
+                {txtMenuHelpAbout.Get(), ID_APP_ABOUT, {}},
+            }},
+        });
+        RegisterAcceleratorResource(IDR_MAINFRAME, {
+            {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
+            {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
+            {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},
+            {FVIRTKEY, VK_F1, ID_HELP},
+            {FVIRTKEY | FSHIFT, VK_F1, ID_CONTEXT_HELP},
+            {FVIRTKEY, VK_F6, ID_NEXT_PANE},
+            {FVIRTKEY | FSHIFT, VK_F6, ID_PREV_PANE},
+        });
+        RegisterToolBarResource(IDR_MAINFRAME, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_APP_ABOUT, ID_CONTEXT_HELP});
+        RegisterDialogBarResource(IDD_MEASURE_BAR, {186, 14, {
+            {DialogControl::Kind::HScrollBar, IDC_MEASURE_BAR_SCROLL, 41, 2, 142, 11, {}},
+            {DialogControl::Kind::StaticRight, IDC_MEASURE_BAR_LABEL, 4, 4, 32, 8, txtMeasureBarLabel.Get()},
+        }});
+        RegisterCommandString(ID_FILE_NEW, txtCmdNew.Get());
+        RegisterCommandString(ID_FILE_OPEN, txtCmdOpen.Get());
+        RegisterCommandString(ID_FILE_SAVE, txtCmdSave.Get());
+        RegisterCommandString(ID_FILE_SAVE_AS, txtCmdSaveAs.Get());
+        RegisterCommandString(ID_APP_EXIT, txtCmdExit.Get());
+        RegisterCommandString(ID_APP_ABOUT, txtCmdAbout.Get());
+        RegisterCommandString(ID_CONTEXT_HELP, txtCmdContextHelp.Get());
+        RegisterCommandString(ID_INDICATOR_KANA, txtIndicatorKana.Get());
+        RegisterCommandString(ID_INDICATOR_CAPS, txtIndicatorCaps.Get());
+        RegisterCommandString(ID_INDICATOR_NUM, txtIndicatorNum.Get());
+        RegisterCommandString(ID_INDICATOR_SCRL, txtIndicatorScrl.Get());
+    });
+}

@@ -1,0 +1,193 @@
+#include "frame/MainFrame.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "doc/MirvantaDoc.h"
+#include "frame/FrameResources.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/View.h"
+#include "playback/MidiOutDevice.h"
+#include "playback/SongPlayer.h"
+#include "res/Texts.h"
+#include "view/MirvantaView.h"
+
+namespace {
+
+constexpr UINT ID_SAMPLE_SONG_COMMAND = 366;
+constexpr int kSamplePosition = 2;  // the sample item's place on the menu bar
+constexpr int kPageMeasures = 8;
+
+constexpr UINT kPlayButtons[] = {310, 311, 314, ID_SEPARATOR, 313, ID_SEPARATOR, 312};
+constexpr UINT kSongButtons[] = {324, 325, 326, 327, 328, 329};
+constexpr UINT kMeasureButtons[] = {339, 338, 337, 336, ID_SEPARATOR, 335};
+constexpr UINT kNoteButtons[] = {365, 364, 363, 362, ID_SEPARATOR, 361, 360, 359, 358, 357, 356,
+                                 ID_SEPARATOR, 355, ID_SEPARATOR, 354, ID_SEPARATOR, 353};
+constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+
+// The frame's own tooltip of a command; null for commands it leaves to the standard handling.
+const char* OwnToolTip(UINT nId)
+{
+    static const struct { UINT nId; const ScrambledText* pText; } kTips[] = {
+        {310, &txtTipPlay}, {311, &txtTipPlayRange}, {312, &txtTipStop}, {313, &txtTipPause}, {314, &txtTipPlaylist},
+        {324, &txtTipTuning}, {325, &txtTipKey}, {326, &txtTipTime}, {327, &txtTipTempo}, {328, &txtTipInstrument},
+        {329, &txtTipCapo}, {335, &txtTipNextMeasure}, {336, &txtTipMoveMeasures}, {337, &txtTipCopyMeasures},
+        {338, &txtTipInsertMeasure}, {339, &txtTipDeleteMeasures}, {353, &txtTipUnfingered},
+        {354, &txtTipHandPosition}, {355, &txtTipTriplet}, {356, &txtTipLength32}, {357, &txtTipLength16},
+        {358, &txtTipLength8}, {359, &txtTipLength4}, {360, &txtTipLength2}, {361, &txtTipLengthClear},
+        {362, &txtTipNoAccidental}, {363, &txtTipNatural}, {364, &txtTipFlat}, {365, &txtTipSharp},
+    };
+    for (const auto& t : kTips)
+        if (t.nId == nId) return t.pText->Get();
+    return nullptr;
+}
+
+template <std::size_t N>
+BOOL CreateBar(CToolBar& bar, CWnd* pParent, UINT nBitmap, const UINT (&buttons)[N])
+{
+    if (!bar.CreateEx(pParent, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP)) return FALSE;
+    bar.LoadBitmap(nBitmap);
+    return bar.SetButtons(buttons, static_cast<int>(N));
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame()
+{
+    RegisterFrameResources();
+    m_strTitle = txtFrameTitle.Get();
+}
+
+const MessageMap* CMainFrame::GetMessageMap() const
+{
+    static constexpr MessageEntry entries[] = {
+        msgmap::OnCreate<&CMainFrame::OnCreate>(),
+        msgmap::OnHScroll<&CMainFrame::OnHScroll>(),
+        msgmap::OnNotify<&CMainFrame::OnToolTipText>(),
+    };
+    static const MessageMap map{CFrameWnd::GetMessageMap(), entries};
+    return &map;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    if (CMenu* menu = GetMenu())
+        menu->ModifyMenu(kSamplePosition, MF_BYPOSITION | MF_STRING, ID_SAMPLE_SONG_COMMAND, txtMenuSampleSong);
+    if (!m_wndReBar.Create(this, RBS_BANDBORDERS)) return -1;
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) return -1;
+    if (!CreateBar(m_wndPlayBar, this, 170, kPlayButtons) || !CreateBar(m_wndSongBar, this, 171, kSongButtons) ||
+        !CreateBar(m_wndMeasureEditBar, this, 172, kMeasureButtons) || !CreateBar(m_wndNoteBar, this, 173, kNoteButtons))
+        return -1;
+    m_wndMeasureBar.Create(this, IDD_MEASURE_BAR, WS_CHILD, 59647);
+    if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
+        return -1;
+    m_wndStatusBar.SetPaneText(0, txtStatusReady);
+
+    constexpr DWORD kBandStyle = RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP;
+    m_wndReBar.AddBar(&m_wndToolBar, nullptr, nullptr, kBandStyle);
+    m_wndReBar.AddBar(&m_wndPlayBar, txtBandPlay, nullptr, kBandStyle);
+    m_wndReBar.AddBar(&m_wndSongBar, txtBandSong, nullptr, kBandStyle);
+    m_wndReBar.AddBar(&m_wndMeasureEditBar, txtBandMeasure, nullptr, kBandStyle);
+    m_wndReBar.AddBar(&m_wndNoteBar, txtBandNote, nullptr, RBBS_BREAK);
+    m_wndReBar.AddBar(&m_wndMeasureBar, nullptr, nullptr, kBandStyle);
+
+    if (CWnd* bar = MeasureScrollBar()) {
+        bar->SetScrollPos(1, FALSE);
+        bar->SetScrollRange(1, 1, TRUE);
+    }
+    return 0;
+}
+
+CWnd* CMainFrame::MeasureScrollBar() const
+{
+    return m_wndMeasureBar.GetDlgItem(IDC_MEASURE_BAR_SCROLL);
+}
+
+BOOL CMainFrame::OnToolTipText(UINT nId, NMHDR* pNMHDR, LRESULT* pResult)
+{
+    if (pNMHDR->code != TTN_NEEDTEXTA) return FALSE;
+    const char* text = OwnToolTip(static_cast<UINT>(pNMHDR->idFrom ? pNMHDR->idFrom : nId));
+    if (!text) return FALSE;
+    auto* ttt = reinterpret_cast<TOOLTIPTEXTA*>(pNMHDR);
+    // Copied whole characters only: the buffer is short for Japanese.
+    std::size_t n = std::min(std::strlen(text), sizeof(ttt->szText) - 1);
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(ttt->szText, text, n);
+    ttt->szText[n] = '\0';
+    ttt->lpszText = ttt->szText;
+    *pResult = 0;
+    return TRUE;
+}
+
+void CMainFrame::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*)
+{
+    auto* doc = static_cast<CMirvantaDoc*>(GetActiveDocument());
+    CWnd* bar = MeasureScrollBar();
+    if (!doc || !bar) return;
+    if (doc->m_bPlaying) ScrollWhilePlaying(doc, bar, nSBCode, static_cast<int>(nPos));
+    else ScrollScore(doc, bar, nSBCode, static_cast<int>(nPos));
+}
+
+void CMainFrame::ScrollWhilePlaying(CMirvantaDoc* pDoc, CWnd* pBar, UINT nSBCode, int nPos)
+{
+    CSongPlayer* player = pDoc->m_pPlayer;
+    int nMin = 0, nMax = 0;
+    pBar->GetScrollRange(&nMin, &nMax);
+    const int cur = pBar->GetScrollPos();
+    int pos = 0;
+    switch (nSBCode) {
+    case SB_LINERIGHT: pos = std::min(cur + 1, nMax); break;
+    case SB_PAGERIGHT: pos = std::min(cur + kPageMeasures, nMax); break;
+    case SB_LINELEFT: pos = std::max(cur - 1, nMin); break;
+    case SB_PAGELEFT: pos = std::max(cur - kPageMeasures, nMin); break;
+    case SB_THUMBPOSITION: pos = nPos; break;
+    case SB_THUMBTRACK:
+        if (player->IsRunning()) player->Stop();
+        SetMeasureLabel(this, nPos);
+        return;
+    default: return;
+    }
+    // Jump: the music goes on from the chosen measure, also after a pause.
+    pBar->SetScrollPos(pos, TRUE);
+    if (player->IsRunning()) player->Stop();
+    player->SeekToMeasure(pos);
+    player->m_pDevice->SendShort(0xC0, static_cast<BYTE>(pDoc->m_nProgram), 0);
+    player->Start();
+}
+
+void CMainFrame::ScrollScore(CMirvantaDoc* pDoc, CWnd* pBar, UINT nSBCode, int nPos)
+{
+    int nMin = 0, nMax = 0;
+    pBar->GetScrollRange(&nMin, &nMax);
+    const int cur = pBar->GetScrollPos();
+    int pos = 0;
+    switch (nSBCode) {
+    case SB_LINERIGHT: {
+        Measure* m = pDoc->m_pCurMeasure;
+        if (!m) return;
+        if (m->pNext) {
+            pDoc->m_pCurMeasure = m->pNext;
+            pBar->SetScrollPos(m->pNext->nNumber, TRUE);
+        } else if (CountNotes(m) > 0 || PrevMeasureOverflows(m)) {
+            // An empty last measure cannot be followed by another one.
+            pDoc->AppendMeasure();
+            pDoc->m_pCurMeasure = m->pNext;
+            pBar->SetScrollRange(1, m->pNext->nNumber, FALSE);
+            pBar->SetScrollPos(m->pNext->nNumber, TRUE);
+        }
+        if (CView* view = GetActiveView()) view->Invalidate(TRUE);
+        return;
+    }
+    case SB_PAGERIGHT: pos = std::min(cur + kPageMeasures, nMax); break;
+    case SB_PAGELEFT: pos = std::max(cur - kPageMeasures, nMin); break;
+    case SB_LINELEFT: pos = std::max(cur - 1, nMin); break;
+    case SB_THUMBPOSITION: pos = nPos; break;
+    case SB_THUMBTRACK: SetMeasureLabel(this, nPos); return;
+    default: return;
+    }
+    pBar->SetScrollPos(pos, TRUE);
+    Measure* m = pDoc->FindMeasure(pos);
+    pDoc->m_pCurMeasure = m ? m : pDoc->m_pFirstMeasure;
+    if (CView* view = GetActiveView()) view->Invalidate(TRUE);
+}
