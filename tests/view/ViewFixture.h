@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "doc/MirvantaDoc.h"
 #include "doc/SongText.h"
@@ -41,7 +42,13 @@ public:
     {
         return nId == IDC_MEASURE_SCROLL ? &scroll : nId == IDC_MEASURE_LABEL ? &label : nullptr;
     }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SYSCOMMAND) sysCommands.push_back(static_cast<UINT>(wParam));
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
     RecordingControl scroll, label;
+    std::vector<UINT> sysCommands;
 };
 
 class ViewTest : public ::testing::Test {

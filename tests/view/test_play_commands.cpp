@@ -2,6 +2,7 @@
 #include <QImage>
 
 #include "platform/core/Resources.h"
+#include "playback/MidiOutDevice.h"
 #include "playback/MidiTrack.h"
 #include "playback/SongPlayer.h"
 #include "res/Texts.h"
@@ -147,4 +148,29 @@ TEST_F(PlayCommandsTest, SampleSongLoadsOnOkAndCancelLeavesTheSongAlone)
     EXPECT_STREQ(doc.GetTitle(), txtSampleTitle);
     EXPECT_TRUE(doc.GetPathName().IsEmpty());
     EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(ViewTest, ViewCreationOpensTheMidiOutputOrWarnsAndClosesTheProgram)
+{
+    const struct {
+        const char* output;
+        bool opens;
+    } cases[] = {{"null", true}, {"record:", false}};  // a record output needs a file name
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        uitest::Reset();
+        mm::SetOutputSpec(c.output);
+        if (!c.opens) uitest::QueueMessageBoxAnswer(IDOK);
+        CMirvantaDoc song;
+        MeasureBarFrame frame;
+        CCreateContext context{[] { return std::make_unique<CMirvantaView>(); }, &song};
+        ASSERT_TRUE(frame.LoadFrame(0, nullptr, &context));  // creation succeeds either way
+        EXPECT_EQ(song.m_pPlayer->m_pDevice->IsOpen(), c.opens);
+        EXPECT_EQ(song.m_pPlayer->m_pView, c.opens ? frame.GetActiveView() : nullptr);
+        EXPECT_EQ(uitest::ShownMessageBoxes().size(), c.opens ? 0u : 1u);
+        if (!c.opens) {
+            EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, MB_ICONWARNING);
+        }
+        EXPECT_EQ(frame.sysCommands, c.opens ? std::vector<UINT>{} : std::vector<UINT>{SC_CLOSE});
+    }
 }
