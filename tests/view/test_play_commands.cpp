@@ -5,8 +5,10 @@
 #include "playback/MidiOutDevice.h"
 #include "playback/MidiTrack.h"
 #include "playback/SongPlayer.h"
+#include "platform/core/AppBase.h"
 #include "res/Texts.h"
 #include "ViewFixture.h"
+#include "view/Playlist.h"
 #include "view/ViewLayout.h"
 
 namespace {
@@ -173,4 +175,37 @@ TEST_F(ViewTest, ViewCreationOpensTheMidiOutputOrWarnsAndClosesTheProgram)
         }
         EXPECT_EQ(frame.sysCommands, c.opens ? std::vector<UINT>{} : std::vector<UINT>{SC_CLOSE});
     }
+}
+
+TEST_F(PlayCommandsTest, EndOfASongInAPlaylistOpensAndPlaysTheNextAndWrapsAround)
+{
+    const std::string dir = ::testing::TempDir();
+    const CString songs[2] = {CString((dir + "/first.mvn").c_str()), CString((dir + "/second.mvn").c_str())};
+    for (int i = 0; i < 2; ++i) {
+        CMirvantaDoc song;
+        std::istringstream in("measure 3/4\nnote " + std::to_string(60 + i) + " start=0 dur=72 y=130\n");
+        ASSERT_TRUE(ParseSongText(in, song));
+        ASSERT_TRUE(song.OnSaveDocument(songs[i]));
+    }
+    CWinAppBase app;
+    app.SetDocument(&doc);
+    g_arrPlaylist = {songs[0], songs[1]};
+    g_pPlayOrder = {1, 0};
+    g_nPlayPos = 0;
+    g_bPlaylistMode = 1;
+    // The order says second, first, and then it starts again.
+    for (int expected : {1, 0, 1}) {
+        SCOPED_TRACE(expected);
+        doc.m_pPlayer->Stop();  // as at the end of a song
+        pView->SendMessage(WM_PLAY_FINISHED, 0, 0);
+        EXPECT_EQ(doc.GetPathName(), songs[expected]);
+        EXPECT_EQ(doc.m_pFirstMeasure->pFirstNote->nPitch, 60 + expected);
+        EXPECT_EQ(doc.m_bPlaying, 1);
+        EXPECT_TRUE(doc.m_pPlayer->IsRunning());
+    }
+    EXPECT_EQ(g_nPlayPos, 1);
+    pView->OnStop();
+    EXPECT_EQ(g_bPlaylistMode, 0);
+    g_arrPlaylist.clear();
+    g_pPlayOrder.clear();
 }
