@@ -74,6 +74,25 @@ TEST_F(PlayCommandsTest, PlayShowsTheGuitarAndTheMeasureBarFollowsTheMusic)
     EXPECT_EQ(g.pixel(200, g_nGuitarTop + 30), Rgb(kFingerboard));
 }
 
+TEST_F(PlayCommandsTest, DuringPlaybackSongLoadingCommandsAreGreyAndThePlayCommandsAreNot)
+{
+    LoadSong(kTwoMeasures);
+    const struct {
+        UINT id;
+        bool enabledWhilePlaying;
+    } cases[] = {{ID_FILE_NEW, false}, {ID_FILE_OPEN, false}, {ID_FILE_SAVE, false}, {ID_FILE_SAVE_AS, false},
+                 {ID_SAMPLE_SONG, false}, {ID_PLAY, true}, {ID_PAUSE, true}, {ID_STOP, true}};
+    for (bool playing : {false, true}) {
+        if (playing) pView->OnPlay();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.id);
+            CCmdUI state(c.id);
+            state.DoUpdate(&frame);
+            EXPECT_EQ(state.m_bEnabled != FALSE, !playing || c.enabledWhilePlaying);
+        }
+    }
+}
+
 TEST_F(PlayCommandsTest, PauseKeepsThePictureStopReturnsToTheScoreAndPlayContinues)
 {
     LoadSong(kTwoMeasures);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "res/Texts.h"
+#include "platform/ui/DC.h"
 #include "ViewFixture.h"
 #include "view/PlayPosition.h"
 #include "view/ViewLayout.h"
@@ -104,6 +105,25 @@ TEST_F(PlayPositionTest, HandIsDrawnAndAnEmptyBlockPutsThePictureBackAsItWas)
         EXPECT_TRUE(SameButTheNutEdge(after, before));
         // Nothing is left to erase for the next block.
         EXPECT_EQ(g_chShownFret, 100);
+    }
+}
+
+TEST_F(PlayPositionTest, FirstBlockOfTheRunErasesTheFretSpaceAboveTheCapo)
+{
+    for (int capo : {0, 2}) {
+        SCOPED_TRACE(capo);
+        ResetShownHand();
+        doc.m_nCapo = capo;
+        view.Invalidate();
+        Grab();
+        // Something left over the band of fret space capo + 1, which the first block erases.
+        const int left = 185 + 39 * capo, y = g_nGuitarTop - 10;
+        CDC* pDC = view.GetDC();
+        pDC->FillSolidRect(left, y, 39, 4, kHand);
+        view.ReleaseDC(pDC);
+        const QImage g = Send(HandBlock({{{10, 0, {1}, {0}}, {11, 0, {2}, {0}}, {12, 0, {3}, {0}}, {13, 0, {4}, {0}}}}));
+        EXPECT_EQ(g.pixel(left + 5, y + 1), qRgb(255, 255, 255));
+        EXPECT_EQ(g.pixel(left + 33, y + 1), qRgb(255, 255, 255));
     }
 }
 
