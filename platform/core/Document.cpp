@@ -22,11 +22,17 @@ BOOL CDocument::OnNewDocument()
     return TRUE;
 }
 
+void CDocument::SetTitle(const char* pszTitle)
+{
+    m_strTitle = pszTitle;
+    for (CDocViewLink* v : m_views) v->OnTitleChanged();
+}
+
 void CDocument::SetPathName(const char* pszPathName)
 {
     m_strPathName = pszPathName;
     const int slash = m_strPathName.ReverseFind('/');
-    m_strTitle = m_strPathName.Mid(slash + 1);
+    SetTitle(m_strPathName.Mid(slash + 1));
 }
 
 void CDocument::RemoveView(CDocViewLink* pView)

@@ -17,6 +17,8 @@ public:
     // The frame window around the view; null when the view has none.
     virtual CWndBase* GetParentFrameWnd() const = 0;
     virtual void OnDocumentChanged() {}
+    // The document's title changed: the frame's caption follows.
+    virtual void OnTitleChanged() {}
 };
 
 class CDocument : public CCmdTarget {
@@ -48,7 +50,7 @@ public:
     void SetPathName(const char* pszPathName);
     void ClearPathName() { m_strPathName.Empty(); }
     const CString& GetTitle() const { return m_strTitle; }
-    void SetTitle(const char* pszTitle) { m_strTitle = pszTitle; }
+    void SetTitle(const char* pszTitle);
 
     void AddView(CDocViewLink* pView) { m_views.push_back(pView); }
     void RemoveView(CDocViewLink* pView);

@@ -17,6 +17,7 @@
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/ResourceImage.h"
 #include "platform/ui/UiResources.h"
 #include "platform/ui/WndImpl.h"
 
@@ -204,9 +205,9 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
 
 BOOL CToolBar::LoadBitmap(UINT nIDResource)
 {
-    CBitmap bitmap;
-    if (!bitmap.LoadBitmap(nIDResource)) return FALSE;
-    m_strip = bitmap.m_data->image;
+    QImage strip = LoadResourceImage(nIDResource);
+    if (strip.isNull()) return FALSE;
+    m_strip = std::make_shared<QImage>(strip.convertToFormat(QImage::Format_ARGB32));
     return TRUE;
 }
 
@@ -273,6 +274,7 @@ BOOL CReBar::AddBar(CWnd* pBar, LPCTSTR pszText, CBitmap*, DWORD dwStyle)
     QWidget* row = rows->itemAt(rows->count() - 1)->widget();
     auto* band = new QFrame(row);
     band->setFrameShape(QFrame::StyledPanel);
+    band->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(band);
     layout->setContentsMargins(2, 1, 2, 1);
     layout->setSpacing(4);

@@ -93,6 +93,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, CWnd*, CCreateContext* pContext)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_frame->top = new QWidget(central);
+    m_frame->top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* topLayout = new QVBoxLayout(m_frame->top);
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->setSpacing(0);
@@ -134,7 +135,7 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
         if (view->m_pDocument) view->m_pDocument->AddView(view.get());
         QWidget* central = m_frame->window->centralWidget();
         if (!view->Create(nullptr, nullptr, 0, CRect(0, 0, 640, 400), this, AFX_IDW_PANE_FIRST)) return -1;
-        central->layout()->addWidget(view->GetWidget());
+        static_cast<QVBoxLayout*>(central->layout())->addWidget(view->GetWidget(), 1);
         m_frame->view = std::move(view);
         SetActiveView(m_frame->view.get());
     }

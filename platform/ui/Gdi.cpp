@@ -1,11 +1,13 @@
 #include "platform/ui/Gdi.h"
 
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cstring>
 
 #include "platform/core/Resources.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/ResourceImage.h"
 
 BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
 {
@@ -80,14 +82,24 @@ BOOL CFont::CreateStockObject(int nIndex)
     return CreateFontIndirect(&lf);
 }
 
-BOOL CBitmap::LoadBitmap(UINT nIDResource)
+QImage LoadResourceImage(UINT nIDResource)
 {
     HRSRC res = FindResource(AfxGetResourceHandle(), static_cast<int>(nIDResource), "BITMAP");
-    if (!res) return FALSE;
-    const BYTE* bytes = LockResource(LoadResource(AfxGetResourceHandle(), res));
     QImage image;
-    if (!image.loadFromData(bytes, static_cast<int>(SizeofResource(AfxGetResourceHandle(), res)))) return FALSE;
-    m_data = std::make_shared<BitmapData>(BitmapData{std::make_shared<QImage>(image.convertToFormat(QImage::Format_RGB32))});
+    if (res) image.loadFromData(LockResource(LoadResource(AfxGetResourceHandle(), res)),
+                                static_cast<int>(SizeofResource(AfxGetResourceHandle(), res)));
+    return image;
+}
+
+BOOL CBitmap::LoadBitmap(UINT nIDResource)
+{
+    const QImage image = LoadResourceImage(nIDResource);
+    if (image.isNull()) return FALSE;
+    // A bitmap has no transparency: transparent parts show white, as on the window's background.
+    auto opaque = std::make_shared<QImage>(image.size(), QImage::Format_RGB32);
+    opaque->fill(Qt::white);
+    QPainter(opaque.get()).drawImage(0, 0, image);
+    m_data = std::make_shared<BitmapData>(BitmapData{std::move(opaque)});
     return TRUE;
 }
 

@@ -56,6 +56,11 @@ CWndBase* CView::GetParentFrameWnd() const
     return GetParentFrame();
 }
 
+void CView::OnTitleChanged()
+{
+    if (CFrameWnd* frame = GetParentFrame()) frame->OnUpdateFrameTitle();
+}
+
 BOOL CView::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI)
 {
     if (CWnd::OnCmdMsg(nID, nCode, pCmdUI)) return TRUE;

@@ -26,6 +26,7 @@ public:
     // CDocViewLink
     CWndBase* GetParentFrameWnd() const override;
     void OnDocumentChanged() override { OnUpdate(); }
+    void OnTitleChanged() override;
 
     // The view first, then its document.
     BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) override;

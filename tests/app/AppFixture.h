@@ -1,0 +1,91 @@
+#pragma once
+// The whole program in the test process: the application started as from the command line,
+// offscreen, with a silent MIDI output and the player on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/MirvantaApp.h"
+#include "doc/MirvantaDoc.h"
+#include "doc/SongText.h"
+#include "frame/MainFrame.h"
+#include "platform/mm/Clock.h"
+#include "platform/mm/MidiOutput.h"
+#include "platform/ui/UiSeams.h"
+#include "res/Resources.h"
+#include "view/MirvantaView.h"
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallResources();
+        mm::SetOutputSpec("null");
+        mm::UseVirtualClock(true);
+        uitest::Reset();
+    }
+    void TearDown() override
+    {
+        if (CMirvantaDoc* doc = Doc()) {
+            doc->m_pPlayer->Stop();
+            doc->SetModifiedFlag(FALSE);  // nothing to ask at exit
+        }
+        app.ExitInstance();
+        mm::UseVirtualClock(false);
+        EXPECT_EQ(uitest::PendingAnswers(), 0u);
+    }
+
+    // Starts the program with the given arguments; TRUE when InitInstance succeeded.
+    BOOL Start(std::vector<std::string> args = {})
+    {
+        m_args = {"mirvanta"};
+        m_args.insert(m_args.end(), args.begin(), args.end());
+        m_argv.clear();
+        for (std::string& a : m_args) m_argv.push_back(a.data());
+        app.m_argc = static_cast<int>(m_argv.size());
+        app.m_argv = m_argv.data();
+        return app.InitInstance();
+    }
+
+    CMainFrame* Frame() const { return static_cast<CMainFrame*>(app.m_pMainWnd); }
+    // Writes a song given in text form to a song file in the test's folder; its path.
+    std::string WriteSongFile(const std::string& name, const std::string& text)
+    {
+        CMirvantaDoc doc;
+        std::istringstream in(text);
+        std::string error;
+        EXPECT_TRUE(ParseSongText(in, doc, &error)) << error;
+        const std::string path = ::testing::TempDir() + name;
+        EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
+        return path;
+    }
+    CMirvantaDoc* Doc() const { return static_cast<CMirvantaDoc*>(app.GetDocument()); }
+    CMirvantaView* View() const { return static_cast<CMirvantaView*>(Frame()->GetActiveView()); }
+    // Runs a command the way a menu item or a button does.
+    void Command(UINT nID) { Frame()->SendMessage(WM_COMMAND, nID, 0); }
+    // Gives the user-interface thread the posted messages and the player ms milliseconds.
+    static void Advance(unsigned ms)
+    {
+        for (unsigned i = 0; i < ms; ++i) {
+            mm::AdvanceVirtualClock(1);
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+    }
+    void LoadSongText(const std::string& text)
+    {
+        std::istringstream in(text);
+        std::string error;
+        ASSERT_TRUE(ParseSongText(in, *Doc(), &error)) << error;
+        View()->Invalidate();
+    }
+
+    CMirvantaApp app;
+
+private:
+    std::vector<std::string> m_args;
+    std::vector<char*> m_argv;
+};

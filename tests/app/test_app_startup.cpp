@@ -1,0 +1,88 @@
+// Start-up and shutdown of the whole program: one instance, the command line, the main window.
+#include <QWidget>
+#include <chrono>
+
+#include "AppFixture.h"
+#include "platform/core/Sync.h"
+#include "res/Texts.h"
+
+namespace {
+
+constexpr char kTwoMeasures[] = "measure 4/4\nnote 60 start=0 dur=72 y=130\nmeasure 3/4\n";
+
+TEST_F(AppTest, StartsWithANewSongInTheScoreDisplay)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(View()->GetDocument(), Doc());
+    EXPECT_EQ(Doc()->CountMeasures(), 1);
+    EXPECT_EQ(Doc()->m_bPlaying, 0);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(Frame()->GetWindowText(), CString(txtDocDefaultTitle.Get()) + " - " + txtFrameTitle.Get());
+    CWnd* bar = Frame()->m_wndMeasureBar.GetDlgItem(IDC_MEASURE_BAR_SCROLL);
+    ASSERT_NE(bar, nullptr);
+    int nMin = 0, nMax = 0;
+    bar->GetScrollRange(&nMin, &nMax);
+    EXPECT_EQ(nMin, 1);
+    EXPECT_EQ(nMax, 1);
+    EXPECT_EQ(bar->GetScrollPos(), 1);
+    EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
+}
+
+TEST_F(AppTest, ASecondStartWarnsAndEndsWithoutWaitingLong)
+{
+    CMutex other(FALSE, "MirvantaMutex");
+    CSingleLock firstInstance(&other);
+    ASSERT_TRUE(firstInstance.Lock(0));
+    uitest::QueueMessageBoxAnswer(IDOK);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Start());
+    const auto waited = std::chrono::steady_clock::now() - t0;
+    // A hang guard, not a speed test: the lock is tried for 100 ms only.
+    EXPECT_LT(waited, std::chrono::seconds(2));
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    const MessageBoxRequest& box = uitest::ShownMessageBoxes()[0];
+    EXPECT_EQ(box.pOwner, nullptr);
+    EXPECT_EQ(box.nType & MB_ICONMASK, MB_ICONWARNING);
+    EXPECT_EQ(box.strText, CString(txtSecondInstance.Get()));
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+
+    // Once the first instance is gone, a start succeeds.
+    firstInstance.Unlock();
+    EXPECT_TRUE(Start());
+}
+
+TEST_F(AppTest, OpensTheSongFileNamedOnTheCommandLine)
+{
+    const std::string path = WriteSongFile("cmdline.mvn", kTwoMeasures);
+    ASSERT_TRUE(Start({path}));
+    EXPECT_EQ(Doc()->GetPathName(), CString(path));
+    EXPECT_EQ(Doc()->CountMeasures(), 2);
+    EXPECT_EQ(Frame()->GetWindowText(), CString("cmdline.mvn - ") + txtFrameTitle.Get());
+}
+
+TEST_F(AppTest, AFileThatCannotBeOpenedEndsTheStartAfterSayingSo)
+{
+    uitest::QueueMessageBoxAnswer(IDOK);
+    EXPECT_FALSE(Start({::testing::TempDir() + "no-such-song.mvn"}));
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, MB_ICONERROR);
+}
+
+TEST_F(AppTest, ClosingTheWindowAsksAboutAChangedSong)
+{
+    ASSERT_TRUE(Start());
+    Doc()->SetModifiedFlag(TRUE);
+    uitest::QueueMessageBoxAnswer(IDCANCEL);
+    Frame()->GetWidget()->close();
+    EXPECT_TRUE(Frame()->IsWindow());  // Cancel keeps the program running
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_TYPEMASK, MB_YESNOCANCEL);
+
+    uitest::QueueMessageBoxAnswer(IDNO);
+    Frame()->GetWidget()->close();
+    EXPECT_FALSE(Frame()->IsWindow());
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The File commands on the running program: Save only when changed, the save dialog for a new
+// song, the prompt before replacing a changed song, and a foreign file.
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+
+#include "AppFixture.h"
+#include "res/Texts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kOneNote[] = "measure 4/4\nnote 60 start=0 dur=72 y=130\n";
+
+class FileCommandsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        m_dir = fs::path(::testing::TempDir()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        ASSERT_TRUE(Start());
+    }
+    std::string PathOf(const char* name) const { return (m_dir / name).string(); }
+    // Ctrl+S on the main window, through its accelerator.
+    void PressCtrlS()
+    {
+        QWidget* w = Frame()->GetWidget();
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    }
+    int FilesInFolder() const { return static_cast<int>(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator())); }
+
+    fs::path m_dir;
+};
+
+TEST_F(FileCommandsTest, CtrlSOnAnUnchangedSongWritesNothing)
+{
+    // Never saved and unchanged: no dialog, no file.
+    PressCtrlS();
+    EXPECT_TRUE(uitest::ShownFileDialogs().empty());
+    EXPECT_EQ(FilesInFolder(), 0);
+
+    // Saved once and unchanged: the file is left as it is.
+    const std::string path = PathOf("kept.mvn");
+    LoadSongText(kOneNote);
+    Doc()->SetModifiedFlag(TRUE);
+    uitest::QueueFileDialogAnswer(CString(path));
+    PressCtrlS();
+    ASSERT_TRUE(fs::exists(path));
+    const auto written = fs::last_write_time(path);
+    fs::last_write_time(path, written - std::chrono::hours(1));
+    PressCtrlS();
+    EXPECT_EQ(fs::last_write_time(path), written - std::chrono::hours(1));
+    EXPECT_EQ(uitest::ShownFileDialogs().size(), 1u);
+}
+
+TEST_F(FileCommandsTest, CtrlSOnAChangedNewSongAsksForAName)
+{
+    LoadSongText(kOneNote);
+    Doc()->SetModifiedFlag(TRUE);
+
+    uitest::QueueFileDialogAnswer(std::nullopt);  // Cancel
+    PressCtrlS();
+    ASSERT_EQ(uitest::ShownFileDialogs().size(), 1u);
+    const FileDialogRequest& dlg = uitest::ShownFileDialogs()[0];
+    EXPECT_FALSE(dlg.bOpenFileDialog);
+    EXPECT_EQ(dlg.strDefExt, CString(txtSongExtension.Get()));
+    EXPECT_EQ(dlg.strFilter, CString(txtSongFilter.Get()));
+    EXPECT_TRUE(dlg.dwFlags & OFN_OVERWRITEPROMPT);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(FilesInFolder(), 0);
+
+    // A bare name gets the song extension; the document takes the name and is clean.
+    uitest::QueueFileDialogAnswer(CString(PathOf("tune")));
+    PressCtrlS();
+    EXPECT_TRUE(fs::exists(PathOf("tune.mvn")));
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->GetPathName(), CString(PathOf("tune.mvn")));
+    EXPECT_EQ(Frame()->GetWindowText(), CString("tune.mvn - ") + txtFrameTitle.Get());
+}
+
+TEST_F(FileCommandsTest, SaveAsWritesANewFileAndAdoptsIt)
+{
+    LoadSongText(kOneNote);
+    uitest::QueueFileDialogAnswer(CString(PathOf("copy.mvn")));
+    Command(ID_FILE_SAVE_AS);  // also for an unchanged song
+    EXPECT_TRUE(fs::exists(PathOf("copy.mvn")));
+    EXPECT_EQ(Doc()->GetPathName(), CString(PathOf("copy.mvn")));
+}
+
+TEST_F(FileCommandsTest, OpenOnAChangedSongAsksToSaveFirst)
+{
+    const std::string other = WriteSongFile("other.mvn", "measure 4/4\nmeasure 4/4\nmeasure 4/4\n");
+    LoadSongText(kOneNote);
+    Doc()->SetModifiedFlag(TRUE);
+
+    // Cancel at the question keeps the changed song.
+    uitest::QueueFileDialogAnswer(CString(other));
+    uitest::QueueMessageBoxAnswer(IDCANCEL);
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_TYPEMASK, MB_YESNOCANCEL);
+    EXPECT_TRUE(uitest::ShownFileDialogs()[0].bOpenFileDialog);
+    EXPECT_TRUE(uitest::ShownFileDialogs()[0].dwFlags & OFN_FILEMUSTEXIST);
+    EXPECT_EQ(Doc()->CountMeasures(), 1);
+    EXPECT_TRUE(Doc()->IsModified());
+
+    // Yes saves it (asking for a name: it has none) and then opens the other one.
+    uitest::QueueFileDialogAnswer(CString(other));
+    uitest::QueueMessageBoxAnswer(IDYES);
+    uitest::QueueFileDialogAnswer(CString(PathOf("first.mvn")));
+    Command(ID_FILE_OPEN);
+    EXPECT_TRUE(fs::exists(PathOf("first.mvn")));
+    EXPECT_EQ(Doc()->CountMeasures(), 3);
+    EXPECT_EQ(Doc()->GetPathName(), CString(other));
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(FileCommandsTest, AForeignFileWarnsAndLeavesAnUntitledNewSong)
+{
+    const std::string path = PathOf("notes.txt");
+    std::ofstream(path) << "not a song at all, just some words in a text file\n";
+    uitest::QueueFileDialogAnswer(CString(path));
+    uitest::QueueMessageBoxAnswer(IDOK);
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_NE(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, 0u);
+    EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
+    EXPECT_EQ(Doc()->GetTitle(), CString(txtDocDefaultTitle.Get()));
+    EXPECT_EQ(Doc()->CountMeasures(), 1);
+    EXPECT_EQ(Doc()->CountAllNotes(), 0);
+}
+
+TEST_F(FileCommandsTest, FileCommandsAreGreyWhilePlayingAndBackAfterStop)
+{
+    LoadSongText(kOneNote);
+    constexpr UINT kGreyedWhilePlaying[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 366, 359, 339};
+    auto enabled = [this](UINT id) {
+        CCmdUI ui(id);
+        ui.DoUpdate(Frame());
+        return ui.m_bEnabled;
+    };
+    Command(310);
+    ASSERT_EQ(Doc()->m_bPlaying, 1);
+    Frame()->UpdateCommandUI();
+    for (UINT id : kGreyedWhilePlaying) EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_FALSE(Frame()->m_wndToolBar.IsButtonEnabled(ID_FILE_SAVE));
+    EXPECT_FALSE(Frame()->m_wndNoteBar.IsButtonEnabled(359));
+    EXPECT_TRUE(Frame()->m_wndPlayBar.IsButtonEnabled(312));  // the play commands stay
+    EXPECT_TRUE(enabled(ID_FILE_SAVE_AS) == FALSE);
+
+    Command(312);
+    Frame()->UpdateCommandUI();
+    for (UINT id : kGreyedWhilePlaying) EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_TRUE(Frame()->m_wndToolBar.IsButtonEnabled(ID_FILE_SAVE));
+}
+
+TEST_F(FileCommandsTest, UnfingeredNotesStayGreyUntilTheFingeringIsComputed)
+{
+    LoadSongText(kOneNote);
+    Frame()->UpdateCommandUI();
+    EXPECT_FALSE(Frame()->m_wndNoteBar.IsButtonEnabled(353));
+    Command(310);  // the first playback computes the fingering
+    Command(312);
+    Frame()->UpdateCommandUI();
+    EXPECT_TRUE(Frame()->m_wndNoteBar.IsButtonEnabled(353));
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The main frame on the running program: its bars, menu and tooltips, and the measure scroll bar
+// in the score display and during playback, driven through the real scroll-bar widget.
+#include <QScrollBar>
+#include <sstream>
+
+#include "platform/ui/Menu.h"
+#include "platform/ui/UiResources.h"
+#include "res/Texts.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+// n 4/4 measures of one whole note each.
+std::string Measures(int n)
+{
+    std::ostringstream s;
+    for (int i = 0; i < n; ++i) s << "measure 4/4\nnote 60 start=0 dur=288 y=130\n";
+    return s.str();
+}
+
+class MainFrameTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Start());
+    }
+    CWnd* ScrollWnd() const { return Frame()->m_wndMeasureBar.GetDlgItem(IDC_MEASURE_BAR_SCROLL); }
+    QScrollBar* Bar() const { return static_cast<QScrollBar*>(ScrollWnd()->GetWidget()); }
+    CString Label() const { return Frame()->m_wndMeasureBar.GetDlgItem(IDC_MEASURE_BAR_LABEL)->GetWindowText(); }
+    static CString LabelFor(int n)
+    {
+        CString s;
+        s.Format(txtMeasureLabel.Get(), n);
+        return s;
+    }
+    // A song of n measures shown at measure `at`, as after a load and scrolling there.
+    void ShowSong(int n, int at)
+    {
+        LoadSongText(Measures(n));
+        ScrollWnd()->SetScrollRange(1, n, FALSE);
+        ScrollWnd()->SetScrollPos(at);
+        Doc()->m_pCurMeasure = Doc()->FindMeasure(at);
+    }
+    void Drag(int pos)
+    {
+        Bar()->setSliderDown(true);
+        Bar()->setSliderPosition(pos);
+    }
+    void Release() { Bar()->setSliderDown(false); }
+    int CurrentNumber() const { return Doc()->m_pCurMeasure->nNumber; }
+};
+
+TEST_F(MainFrameTest, RebarHoldsTheFiveToolBarsAndTheMeasureBarInTwoRows)
+{
+    CMainFrame* f = Frame();
+    ASSERT_EQ(f->m_wndReBar.GetRowCount(), 2);
+    EXPECT_EQ(f->m_wndReBar.GetRow(0), (std::vector<CWnd*>{&f->m_wndToolBar, &f->m_wndPlayBar, &f->m_wndSongBar, &f->m_wndMeasureEditBar}));
+    EXPECT_EQ(f->m_wndReBar.GetRow(1), (std::vector<CWnd*>{&f->m_wndNoteBar, &f->m_wndMeasureBar}));
+
+    const struct { CToolBar* bar; std::vector<UINT> buttons; } bars[] = {
+        {&f->m_wndToolBar, {57600, 57601, 57603, 0, 57664, 57669}},
+        {&f->m_wndPlayBar, {310, 311, 314, 0, 313, 0, 312}},
+        {&f->m_wndSongBar, {324, 325, 326, 327, 328, 329}},
+        {&f->m_wndMeasureEditBar, {339, 338, 337, 336, 0, 335}},
+        {&f->m_wndNoteBar, {365, 364, 363, 362, 0, 361, 360, 359, 358, 357, 356, 0, 355, 0, 354, 0, 353}},
+    };
+    for (const auto& b : bars) {
+        std::vector<UINT> ids;
+        for (int i = 0; i < b.bar->GetCount(); ++i) ids.push_back(b.bar->GetItemID(i));
+        EXPECT_EQ(ids, b.buttons);
+    }
+    EXPECT_EQ(f->m_wndStatusBar.GetCount(), 5);
+}
+
+TEST_F(MainFrameTest, TheSampleItemOfTheMenuCarriesTheSampleSongCommand)
+{
+    CMenu* menu = Frame()->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetMenuItemCount(), 4);
+    EXPECT_EQ(menu->GetMenuItemID(2), 366u);
+    CString text;
+    menu->GetMenuString(2, text, MF_BYPOSITION);
+    EXPECT_EQ(text, CString(txtMenuSampleSong.Get()));
+}
+
+TEST_F(MainFrameTest, OwnButtonsGetTheFramesTooltipsAndOthersAreLeftToTheStandardOnes)
+{
+    auto ask = [this](CWnd* pWnd, UINT id, CString* pText) {
+        TOOLTIPTEXTA ttt{};
+        ttt.hdr.idFrom = id;
+        ttt.hdr.code = TTN_NEEDTEXTA;
+        const LRESULT handled = pWnd->SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&ttt));
+        if (handled && pText) *pText = ttt.lpszText;
+        return handled != 0;
+    };
+    CString text;
+    EXPECT_TRUE(ask(Frame(), 359, &text));
+    EXPECT_EQ(text, CString(txtTipLength4.Get()));
+    for (UINT id : {310u, 314u, 324u, 329u, 335u, 339u, 353u, 365u}) EXPECT_TRUE(ask(Frame(), id, nullptr)) << id;
+    for (UINT id : {57600u, 57603u, 315u, 330u, 352u, 366u}) EXPECT_FALSE(ask(Frame(), id, nullptr)) << id;
+    EXPECT_FALSE(FindCommandTip(57600).IsEmpty());  // the standard tip of the New button
+
+    // Every control of the measure bar shares the bar's own tip.
+    EXPECT_TRUE(ask(&Frame()->m_wndMeasureBar, IDC_MEASURE_BAR_SCROLL, &text));
+    EXPECT_EQ(text, CString(txtMeasureBarTip.Get()));
+    EXPECT_TRUE(ask(&Frame()->m_wndMeasureBar, IDC_MEASURE_BAR_LABEL, nullptr));
+    EXPECT_FALSE(ask(&Frame()->m_wndMeasureBar, 0, nullptr));
+}
+
+TEST_F(MainFrameTest, RightArrowAppendsAMeasureOnlyAfterANonEmptyOne)
+{
+    Bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Doc()->CountMeasures(), 1);
+    EXPECT_EQ(Bar()->value(), 1);
+
+    LoadSongText("measure 3/4 key=-2\nnote 60 start=0 dur=72 y=130\n");
+    Bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ASSERT_EQ(Doc()->CountMeasures(), 2);
+    EXPECT_EQ(CurrentNumber(), 2);
+    EXPECT_EQ(Doc()->m_pCurMeasure->nBeats, 3);
+    EXPECT_EQ(Doc()->m_pCurMeasure->nKeyType, -1);
+    EXPECT_EQ(Bar()->maximum(), 2);
+    EXPECT_EQ(Bar()->value(), 2);
+
+    // Measure 2 is empty: no third one.
+    Bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Doc()->CountMeasures(), 2);
+
+    // A note carried over from measure 1 into measure 2 lets it be followed.
+    LoadSongText("measure 4/4\nnote 60 start=216 dur=144 y=130\nmeasure 4/4\n");
+    ScrollWnd()->SetScrollRange(1, 2, FALSE);
+    ScrollWnd()->SetScrollPos(2);
+    Doc()->m_pCurMeasure = Doc()->FindMeasure(2);
+    Bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Doc()->CountMeasures(), 3);
+}
+
+TEST_F(MainFrameTest, ScrollingTheScoreMovesByOneOrEightWithinTheSong)
+{
+    const struct { int at; QAbstractSlider::SliderAction action; int expected; } cases[] = {
+        {7, QAbstractSlider::SliderPageStepAdd, 10},
+        {1, QAbstractSlider::SliderPageStepAdd, 9},
+        {3, QAbstractSlider::SliderPageStepSub, 1},
+        {10, QAbstractSlider::SliderPageStepSub, 2},
+        {1, QAbstractSlider::SliderSingleStepSub, 1},
+        {5, QAbstractSlider::SliderSingleStepSub, 4},
+        {5, QAbstractSlider::SliderSingleStepAdd, 6},
+    };
+    for (const auto& c : cases) {
+        ShowSong(10, c.at);
+        Bar()->triggerAction(c.action);
+        EXPECT_EQ(Bar()->value(), c.expected) << "from " << c.at;
+        EXPECT_EQ(CurrentNumber(), c.expected) << "from " << c.at;
+    }
+}
+
+TEST_F(MainFrameTest, DraggingTheThumbShowsTheNumberAndChangesTheMeasureOnRelease)
+{
+    ShowSong(10, 1);
+    Drag(5);
+    EXPECT_EQ(Label(), LabelFor(5));
+    EXPECT_EQ(CurrentNumber(), 1);
+    Release();
+    EXPECT_EQ(CurrentNumber(), 5);
+    EXPECT_EQ(Bar()->value(), 5);
+    View()->UpdateWindow();
+    EXPECT_EQ(Label(), LabelFor(5));
+}
+
+TEST_F(MainFrameTest, DuringPlaybackTheBarSeeksAndPlays)
+{
+    ShowSong(10, 1);
+    uitest::QueueMessageBoxAnswer(IDYES);  // notes without fingering do not stop this test
+    Command(310);
+    if (uitest::PendingAnswers() == 1) uitest::Reset();  // the song was fully fingered
+    ASSERT_EQ(Doc()->m_bPlaying, 1);
+    CSongPlayer* player = Doc()->m_pPlayer;
+    ASSERT_TRUE(player->IsRunning());
+
+    Bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Bar()->value(), 2);
+    EXPECT_TRUE(player->IsRunning());
+
+    // Dragging silences the song until the thumb is released; then it plays from there.
+    Drag(6);
+    EXPECT_FALSE(player->IsRunning());
+    EXPECT_EQ(Label(), LabelFor(6));
+    Release();
+    EXPECT_TRUE(player->IsRunning());
+    EXPECT_EQ(Bar()->value(), 6);
+    Advance(50);
+    EXPECT_EQ(CurrentNumber(), 6);  // the player announced the measure it seeked to
+
+    // A jump also resumes a paused song; page steps stop at the ends.
+    Command(313);
+    ASSERT_FALSE(player->IsRunning());
+    Bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(Bar()->value(), 10);
+    EXPECT_TRUE(player->IsRunning());
+    Command(312);
+}
+
+}  // namespace
