@@ -58,6 +58,7 @@ void RunStages(Measure* m, Tuning t)
     FingerSweeps(m);
 }
 
+// Reading: the final pass keeps the 200-note limit of every scan of a measure.
 void FinalPass(CMirvantaDoc* pDoc, Tuning t)
 {
     for (Measure* m = pDoc->m_pFirstMeasure; m; m = m->pNext) {
@@ -79,6 +80,7 @@ int Run(CMirvantaDoc* pDoc)
     for (int nPass = 0; nPass < kPasses; ++nPass) {
         int nMeasures = 0;
         for (Measure* m = pDoc->m_pFirstMeasure; m; m = m->pNext) {
+            // The run ends at once: the validity flag and the final pass are left as they were.
             if (++nMeasures > kMaxMeasures) return 2;
             RunStages(m, t);
         }

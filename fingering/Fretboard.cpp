@@ -1,6 +1,7 @@
 #include "fingering/Fretboard.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 namespace Fingering {
 
@@ -358,6 +359,18 @@ bool HasStringClash(const PositionCandidate* p, int n)
         for (int j = i + 1; j < n; ++j)
             if (p[i].nString != -1 && p[i].nString == p[j].nString) return true;
     return false;
+}
+
+bool MayTakeString(const Note* pNote, int nString)
+{
+    if (nString == -1) return true;
+    SpanSet placed;
+    for (Neighbourhood where : {Neighbourhood::Simultaneous, Neighbourhood::During}) {
+        CollectNeighbours(pNote, kPlaced, where, placed);
+        for (int i = 0; i < placed.count; ++i)
+            if (placed.items[i].positions[0].nString == nString) return false;
+    }
+    return true;
 }
 
 void PlaceNote(Note* pNote, int nString, int nFret)

@@ -97,6 +97,10 @@ int CheckHandShape(const PositionCandidate* pPlacements, int n, bool bStrict);
 int FretSpan(const PositionCandidate* pPlacements, int n);
 bool HasStringClash(const PositionCandidate* pPlacements, int n);
 
+// False when a placed note sounding with the note (or starting while it sounds) holds the string.
+// Rules that copy a place from another note check it: one string cannot sound two notes at once.
+bool MayTakeString(const Note* pNote, int nString);
+
 // Puts a note on a string and fret; an open string without a finger takes finger 0.
 void PlaceNote(Note* pNote, int nString, int nFret);
 

@@ -15,6 +15,7 @@ constexpr int kMaxKeptCombos = 30;      // the other searches
 constexpr double kNoBest = 1000.0;       // initial best distance or average
 constexpr int kHighShapeFret = 13;       // a fingered chord with no context stays below this
 constexpr int kMaxChordSpan = 5;
+constexpr int kNoSpanLimit = kMaxFret + 1;
 
 struct Kept {
     int n = 0;
@@ -37,6 +38,26 @@ void KeepStrictThenLoose(const Group& g, int nMax, Kept& kept)
 {
     KeepHandShapes(g, true, nMax, kept);
     if (kept.n == 0) KeepHandShapes(g, false, nMax, kept);
+}
+
+// Keeps the combinations on pairwise different strings within nMaxSpan frets (a single note always
+// qualifies); false when there are none or more than the cap, which the searches give up on.
+bool KeepOnDistinctStrings(const Group& g, int nMaxSpan, Kept& kept)
+{
+    bool bTooMany = false;
+    kept.n = 0;
+    ForEachCombination(g, [&](const Combo& c) {
+        PositionCandidate p[kMaxGroup];
+        PositionsOf(g, c, p);
+        if (HasStringClash(p, g.n) || FretSpan(p, g.n) > nMaxSpan) return true;
+        if (kept.n == kMaxKeptCombos) {
+            bTooMany = true;
+            return false;
+        }
+        kept.combos[kept.n++] = c;
+        return true;
+    });
+    return !bTooMany && kept.n > 0;
 }
 
 double AverageOf(const Group& g, const Combo& c, int& nCount)
@@ -179,19 +200,7 @@ bool SixNoteChord(Note* pNote, Tuning t)
     }
     if (!bAnyUnplaced) return false;
     Kept kept;
-    bool bTooMany = false;
-    ForEachCombination(g, [&](const Combo& c) {
-        PositionCandidate p[kMaxGroup];
-        PositionsOf(g, c, p);
-        if (HasStringClash(p, g.n)) return true;
-        if (kept.n == kMaxKeptCombos) {
-            bTooMany = true;
-            return false;
-        }
-        kept.combos[kept.n++] = c;
-        return true;
-    });
-    if (bTooMany || kept.n == 0) return false;
+    if (!KeepOnDistinctStrings(g, kNoSpanLimit, kept)) return false;
     int iChosen = 0;
     if (kept.n > 1) {
         double best = kNoBest;
@@ -207,6 +216,7 @@ bool SixNoteChord(Note* pNote, Tuning t)
                 bAnyStopped = bAnyStopped || p[j].nFret != 0;
             }
             if (!bAnyStopped) return false;
+            // Reading: highest fret minus lowest nonzero fret, without the +1 of FretSpan.
             const double span = std::abs(nHigh - nLow);
             if (span < best) {
                 best = span;
@@ -344,19 +354,21 @@ bool FingeredChord(Note* pNote, Tuning t)
     Kept kept;
     KeepStrictThenLoose(g, kMaxKeptHandShapes, kept);
     if (kept.n == 0) return false;
+    // A string another sounding note holds is never taken, even when only one shape is left
+    // (the choice among several starts with the same test).
+    ChordSet placed;
+    CollectSimultaneous(pNote, kPlaced, true, placed);
+    RemoveIf(kept, [&](const Combo& c) {
+        for (int i = 0; i < g.n; ++i)
+            for (int j = 0; j < placed.count; ++j)
+                if (placed.items[j].nOrdinal != g.notes[i]->nOrdinal &&
+                    placed.items[j].positions[0].nString == g.cand[i].positions[c.idx[i]].nString)
+                    return true;
+        return false;
+    });
+    if (kept.n == 0) return false;
     int iChosen = 0;
     if (kept.n > 1) {
-        ChordSet placed;
-        CollectSimultaneous(pNote, kPlaced, true, placed);
-        RemoveIf(kept, [&](const Combo& c) {
-            for (int i = 0; i < g.n; ++i)
-                for (int j = 0; j < placed.count; ++j)
-                    if (placed.items[j].nOrdinal != g.notes[i]->nOrdinal &&
-                        placed.items[j].positions[0].nString == g.cand[i].positions[c.idx[i]].nString)
-                        return true;
-            return false;
-        });
-        if (kept.n == 0) return false;
         iChosen = ChooseByContext(pNote, g, kept);
         if (iChosen < 0) {
             RemoveIf(kept, [&](const Combo& c) {
@@ -438,8 +450,10 @@ bool ChordAgainstOnset(Note* pNote, Tuning t, OnsetSide side, NoteFilter context
     ChordSet s;
     CollectChord(pNote, kAny, true, s);
     const int nOpen = OpenStringOf(pNote->nPitch, t);
-    // A lone note rings open when the hand is low anyway.
-    if (s.count == 1 && (pNote->nFinger == -1 || pNote->nFinger == 0) && nOpen != -1 && nTarget <= 4) {
+    // A lone note rings open when the hand is low anyway. Reading: like every rule whose action is
+    // "go to the open string", it does not apply to the upper note of a close slur.
+    if (s.count == 1 && (pNote->nFinger == -1 || pNote->nFinger == 0) && nOpen != -1 && nTarget <= 4 &&
+        !IsUpperNoteOfCloseSlur(pNote)) {
         PlaceNote(pNote, nOpen, 0);
         return true;
     }
@@ -448,19 +462,7 @@ bool ChordAgainstOnset(Note* pNote, Tuning t, OnsetSide side, NoteFilter context
         if (!AddToGroup(g, NoteOf(pNote, s.items[i]), t, true)) return false;
     if (g.n == 0) return false;
     Kept kept;
-    bool bTooMany = false;
-    ForEachCombination(g, [&](const Combo& c) {
-        PositionCandidate p[kMaxGroup];
-        PositionsOf(g, c, p);
-        if (g.n > 1 && (HasStringClash(p, g.n) || FretSpan(p, g.n) > kMaxChordSpan)) return true;
-        if (kept.n == kMaxKeptCombos) {
-            bTooMany = true;
-            return false;
-        }
-        kept.combos[kept.n++] = c;
-        return true;
-    });
-    if (bTooMany || kept.n == 0) return false;
+    if (!KeepOnDistinctStrings(g, kMaxChordSpan, kept)) return false;
     // The bass strings ring open when they can.
     if (nOpen >= 3) {
         auto nOpenAtZero = [&](const Combo& c) { return g.cand[0].positions[c.idx[0]].nFret == 0; };

@@ -81,6 +81,7 @@ bool ChooseInPosition(const NoteCandidates& c, const Note* n, PositionCandidate&
 
 }  // namespace
 
+// What the user fixed is played as fixed, and a note only one string can sound goes there.
 void InitialPlacement(Measure* pMeasure, Tuning t)
 {
     int nSeen = 0;
@@ -88,6 +89,7 @@ void InitialPlacement(Measure* pMeasure, Tuning t)
         if (!PlaceInitially(n, t)) return;
 }
 
+// A marked hand position puts the first finger on its fret and the others just above it.
 void HandPositionPlacement(Measure* pMeasure, Tuning t)
 {
     int nSeen = 0;
@@ -107,6 +109,7 @@ void HandPositionPlacement(Measure* pMeasure, Tuning t)
         }
         PositionCandidate chosen{};
         if (!ChooseInPosition(c, n, chosen)) continue;
+        if (n->nString == -1 && !MayTakeString(n, chosen.nString)) continue;
         n->nFret = chosen.nFret;
         n->nString = chosen.nString;
         if (n->nFinger == -1 && chosen.nFinger != -1) n->nFinger = chosen.nFinger;
@@ -118,6 +121,7 @@ namespace {
 // Completes a note from an identical partner the way stages 3, 8 and 9 share.
 void CompleteFromPartner(Note* x, const Note* y)
 {
+    if (x->nString == -1 && !MayTakeString(x, y->nString)) return;
     if (x->nString == -1 && x->nFinger == -1) {
         x->nString = y->nString;
         x->nFret = y->nFret;
@@ -143,6 +147,7 @@ bool MeasureRepeats(const Measure* p, const Measure* q)
 
 }  // namespace
 
+// A measure that repeats an earlier one is played the same way.
 void CopyIdenticalMeasure(Measure* pMeasure)
 {
     if (!pMeasure->pFirstNote) return;
@@ -158,14 +163,15 @@ void CopyIdenticalMeasure(Measure* pMeasure)
 
 void RunCopy(const Note* src, Note* dst)
 {
+    const bool bStringFree = dst->nString != -1 || MayTakeString(dst, src->nString);
     if (dst->nFret == -1 && src->nFret != -1 && Compatible(dst->nString, src->nString) &&
-        Compatible(dst->nFinger, src->nFinger))
+        Compatible(dst->nFinger, src->nFinger) && bStringFree)
         PlaceNote(dst, src->nString, src->nFret);
     if (dst->nFinger == -1 && src->nFinger != -1 && Compatible(dst->nString, src->nString) &&
         Compatible(dst->nFret, src->nFret))
         dst->nFinger = src->nFinger;
     if (dst->nFret == -1 && src->nFret == -1 && dst->nString == -1 && src->nString != -1 &&
-        Compatible(dst->nFinger, src->nFinger))
+        Compatible(dst->nFinger, src->nFinger) && bStringFree)
         dst->nString = src->nString;
 }
 
@@ -215,12 +221,14 @@ bool IsCopyOf(const Note* a, const Note* b) { return SamePitchAndLength(a, b) &&
 
 }  // namespace
 
+// A measure that opens or closes like a recent one repeats that passage's fingering.
 void CopyMatchingRuns(Measure* pMeasure)
 {
     CopyMatchingRun(pMeasure, true);
     CopyMatchingRun(pMeasure, false);
 }
 
+// A figure that starts a measure and recurs (or came at the end of the last one) keeps its fingering.
 void CopyOpeningFigures(Measure* pMeasure)
 {
     constexpr int kFigureNotes = 3;
@@ -238,6 +246,7 @@ void CopyOpeningFigures(Measure* pMeasure)
                 if (k >= 2 && bCompatible) CopyRunForward(m, n, k);
             }
         }
+        // Reading: the search resumes after M's run whether or not that run was copied.
         for (Note* m = n->pNext; m;) {
             if (!IsCopyOf(n, m)) {
                 m = m->pNext;
@@ -251,21 +260,24 @@ void CopyOpeningFigures(Measure* pMeasure)
     }
 }
 
+// A repeated note stays under the same finger on the same string.
 void CopyRepeatedNotes(Measure* pMeasure)
 {
     int nSeen = 0;
     for (Note* a = pMeasure->pFirstNote; a && a->pNext && nSeen < kMaxNotesPerMeasure; a = a->pNext, ++nSeen) {
         Note* b = a->pNext;
         if (!SamePitchAndLength(a, b)) continue;
+        // Reading: "B has a finger different from A's" needs B to have a finger at all.
         if ((b->nFinger != -1 && b->nFinger != a->nFinger) || (b->nString != -1 && b->nString != a->nString)) continue;
         if (b->nFinger == -1 && a->nFinger != -1) b->nFinger = a->nFinger;
-        if (b->nString == -1 && a->nString != -1) {
+        if (b->nString == -1 && a->nString != -1 && MayTakeString(b, a->nString)) {
             b->nString = a->nString;
             b->nFret = a->nFret;
         }
     }
 }
 
+// A three-note figure that comes back is played as before.
 void CopyThreeNoteFigures(Measure* pMeasure)
 {
     Note* notes[kMaxNotesPerMeasure];
@@ -285,7 +297,7 @@ void CopyThreeNoteFigures(Measure* pMeasure)
                 const Note* x = notes[a + i];
                 Note* y = notes[b + i];
                 if (y->nFinger == -1 && x->nFinger != -1) y->nFinger = x->nFinger;
-                if (y->nString == -1 && x->nString != -1) {
+                if (y->nString == -1 && x->nString != -1 && MayTakeString(y, x->nString)) {
                     y->nString = x->nString;
                     y->nFret = x->nFret;
                 }
@@ -305,6 +317,7 @@ const NoteCandidates* FindPitch(const ChordSet& set, int nPitch)
 
 }  // namespace
 
+// Notes shared by consecutive chords stay where they are: the finger holds while the others move.
 void CopyCommonTones(Measure* pMeasure)
 {
     int nSeen = 0;
@@ -348,6 +361,7 @@ bool ChordRepeats(const Measure* pMeasure, const ChordSet& chord, const ChordSet
 
 }  // namespace
 
+// A chord of three or more notes that comes back takes the earlier grip.
 void CopyRepeatedChords(Measure* pMeasure)
 {
     int nSeen = 0;

@@ -89,6 +89,8 @@ RuleOutcome ShiftedShape(Note* pNote)
         if (kp.nString != -1 && pp.nString != -1 && (kp.nString != pp.nString || kp.nFret != pp.nFret + d))
             return out;
         if (pp.nString != -1 && (pp.nFret + d < 0 || pp.nFret + d > kMaxFret)) return out;
+        // An open string does not move with the hand, and a moved finger cannot land on fret 0.
+        if (d != 0 && pp.nString != -1 && (pp.nFret == 0 || pp.nFret + d == 0)) return out;
     }
     for (int i = 0; i < k.count; ++i) {
         Note* x = NoteOf(pNote, k.items[i]);
@@ -97,7 +99,7 @@ RuleOutcome ShiftedShape(Note* pNote)
             x->nFinger = pp.nFinger;
             out.bFingered = out.bFingered || x == pNote;
         }
-        if (x->nString == -1 && pp.nString != -1) {
+        if (x->nString == -1 && pp.nString != -1 && MayTakeString(x, pp.nString)) {
             PlaceNote(x, pp.nString, pp.nFret + d);
             out.bPlaced = out.bPlaced || x == pNote;
         }
@@ -236,12 +238,13 @@ bool PreviousOnsetTime(const Measure* m, int nTime, int& nPrev)
 void RecallFrom(Note* n, const Note* m, RuleOutcome& out)
 {
     if (n->nFinger != -1 && n->nString == -1) {
-        if (m->nFinger == n->nFinger && m->nString != -1) {
+        if (m->nFinger == n->nFinger && m->nString != -1 && MayTakeString(n, m->nString)) {
             n->nString = m->nString;
             n->nFret = m->nFret;
             out.bPlaced = true;
         }
     } else if (n->nFinger == -1 && n->nString == -1) {
+        if (!MayTakeString(n, m->nString)) return;
         n->nString = m->nString;
         n->nFret = m->nFret;
         n->nFinger = m->nFinger;
@@ -277,6 +280,7 @@ RuleOutcome ChordShapeRecall(Note* pNote)
         }
         nTime = nPrev;
         ChordSet e;
+        // Reading: an onset too full to collect is passed over; the walk goes on by onset time.
         if (CollectOnset(m, nTime, kAny, e) < k.count || !HoldsEveryPitch(e, k)) continue;
         for (int i = 0; i < e.count; ++i)
             if (e.items[i].nPitch == pNote->nPitch) {
@@ -332,7 +336,7 @@ bool RepeatedChord(Note* pNote)
             if (k.items[i].nPitch != e.items[j].nPitch) continue;
             Note* x = NoteOf(pNote, k.items[i]);
             const Note* y = FindNoteByOrdinal(home, e.items[j].nOrdinal);
-            if (x->nString == -1 && y->nString != -1) {
+            if (x->nString == -1 && y->nString != -1 && MayTakeString(x, y->nString)) {
                 x->nString = y->nString;
                 x->nFret = y->nFret;
             }

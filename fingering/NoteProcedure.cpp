@@ -1,7 +1,6 @@
 #include "fingering/NoteProcedure.h"
 
 #include <cstdlib>
-#include <initializer_list>
 
 #include "fingering/FingerRules.h"
 #include "fingering/GroupSearches.h"
@@ -26,7 +25,7 @@ void PropagateSlide(Note* n, Tuning t)
 {
     if (n->nString == -1)
         ScanGroupNotes(n, [&](const Note* s) {
-            if (s->nSlideKey != n->nSlideKey || s->nString == -1) return true;
+            if (s->nSlideKey != n->nSlideKey || s->nString == -1 || !MayTakeString(n, s->nString)) return true;
             const int f = FretOnString(n->nPitch, s->nString, t);
             if (f == -1) return true;
             n->nString = s->nString;
@@ -59,12 +58,12 @@ bool PropagateLinks(Note* n, Tuning t)
     });
     if (n->nFinger == 0 && n->nString == -1) {
         const int nOpen = OpenStringOf(n->nPitch, t);
-        if (nOpen != -1) PlaceNote(n, nOpen, 0);
+        if (nOpen != -1 && MayTakeString(n, nOpen)) PlaceNote(n, nOpen, 0);
     }
     if (n->nString != -1) return false;
     bool bPlaced = false;
     ScanGroupNotes(n, [&](const Note* s) {
-        if (s->nSlurKey != n->nSlurKey || s->nString == -1) return true;
+        if (s->nSlurKey != n->nSlurKey || s->nString == -1 || !MayTakeString(n, s->nString)) return true;
         const int f = FretOnString(n->nPitch, s->nString, t);
         if (f == -1 || !(s->nFret == 0 || f == 0 || std::abs(s->nFret - f) <= 5)) return true;
         PlaceNote(n, s->nString, f);
@@ -84,7 +83,7 @@ bool HighFourthFingerNote(Note* n, Tuning t)
     ChordSet onset;
     if (CollectOnset(n->pMeasure, n->nStart, kAny, onset) >= 2) return false;
     const int f0 = FretOnString(n->nPitch, 0, t);
-    if (f0 == -1) return false;
+    if (f0 == -1 || !MayTakeString(n, 0)) return false;
     PlaceNote(n, 0, f0);
     return true;
 }
@@ -105,6 +104,7 @@ bool IdenticalNoteAtPreviousOnsets(Note* n)
     }
     if (!s || s->nFinger == -1) return false;
     if (n->nString == -1) {
+        if (!MayTakeString(n, s->nString)) return false;
         n->nFinger = s->nFinger;
         n->nString = s->nString;
         n->nFret = s->nFret;
@@ -117,17 +117,6 @@ bool IdenticalNoteAtPreviousOnsets(Note* n)
 
 namespace {
 
-bool StringTakenAround(const Note* n, int nString)
-{
-    SpanSet placed;
-    for (Neighbourhood where : {Neighbourhood::Simultaneous, Neighbourhood::During}) {
-        CollectNeighbours(n, kPlaced, where, placed);
-        for (int i = 0; i < placed.count; ++i)
-            if (placed.items[i].positions[0].nString == nString) return true;
-    }
-    return false;
-}
-
 bool PlaceOnFreeOpenString(Note* n, Tuning t, bool bNeedsChord)
 {
     if (n->nString != -1 || n->nFinger != -1) return false;
@@ -137,7 +126,7 @@ bool PlaceOnFreeOpenString(Note* n, Tuning t, bool bNeedsChord)
         ChordSet chord;
         if (CollectSimultaneous(n, kAny, false, chord) <= 0) return false;
     }
-    if (StringTakenAround(n, nOpen)) return false;
+    if (!MayTakeString(n, nOpen)) return false;
     PlaceNote(n, nOpen, 0);
     return true;
 }
@@ -153,7 +142,7 @@ bool IdenticalEarlierNote(Note* n)
     if (n->nString != -1) return false;
     for (const Note* s = n->pPrev; s; s = s->pPrev) {
         if (s->nPitch != n->nPitch || s->nDuration != n->nDuration || s->nString == -1) continue;
-        if (n->nFinger != -1 && n->nFinger != s->nFinger) return false;
+        if ((n->nFinger != -1 && n->nFinger != s->nFinger) || !MayTakeString(n, s->nString)) return false;
         PlaceNote(n, s->nString, s->nFret);
         return true;
     }
@@ -167,7 +156,7 @@ bool OpenString(Note* n, Tuning t) { return PlaceOnFreeOpenString(n, t, false); 
 bool FirstString(Note* n, Tuning t)
 {
     if (n->nString != -1 || n->nPitch < t[0]) return false;
-    if (StringTakenAround(n, 0)) return false;
+    if (!MayTakeString(n, 0)) return false;
     ChordSet chord;
     SpanSet during;
     CollectSimultaneous(n, kAny, false, chord);
@@ -192,7 +181,8 @@ bool NextLowerString(Note* n, Tuning t)
     const int nOpen = OpenStringOf(n->nPitch, t);
     if (nOpen == -1 || nOpen + 1 >= kStrings) return false;
     const int f = FretOnString(n->nPitch, nOpen + 1, t);
-    if (f == -1) return false;
+    // A string already sounding with the note cannot take it as well.
+    if (f == -1 || !MayTakeString(n, nOpen + 1)) return false;
     PlaceNote(n, nOpen + 1, f);
     return true;
 }

@@ -16,7 +16,7 @@ namespace mm {
 namespace {
 
 constexpr int kSampleRateHz = 44100;
-constexpr double kGain = 0.7;  // FluidSynth's 0.2 is too quiet for a solo guitar
+constexpr double kGain = 0.5;  // FluidSynth's 0.2 is too quiet for a solo guitar; 0.7 clips chords
 constexpr int kRenderChunkFrames = 512;
 
 std::mutex g_logMutex;
@@ -31,7 +31,9 @@ void QuietLog(int level, const char* message, void*)
 
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
-void SilenceLibraries()
+}  // namespace
+
+void SilenceLibraryLogs()
 {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -40,6 +42,8 @@ void SilenceLibraries()
         snd_lib_error_set_handler(QuietAlsa);
     });
 }
+
+namespace {
 
 std::string FluidError(const char* what)
 {
@@ -88,23 +92,22 @@ public:
 
     bool Init(const char* pszWavPath, std::string* pError)
     {
-        SilenceLibraries();
         m_settings = new_fluid_settings();
         fluid_settings_setnum(m_settings, "synth.gain", kGain);
         fluid_settings_setnum(m_settings, "synth.sample-rate", kSampleRateHz);
+        // The file first: a wrong path should not cost the SoundFont's loading time.
+        if (pszWavPath) {
+            m_wav = std::fopen(pszWavPath, "wb");
+            if (!m_wav) return Fail(pError, std::string("cannot write ") + pszWavPath);
+            WriteWavHeader(m_wav, 0);
+        }
         m_synth = new_fluid_synth(m_settings);
         if (!m_synth) return Fail(pError, FluidError("FluidSynth could not start"));
         const std::string font = SoundFontPath();
         if (fluid_synth_sfload(m_synth, font.c_str(), 1) == FLUID_FAILED)
             return Fail(pError, FluidError(("no SoundFont at " + font + " (set MIRVANTA_SOUNDFONT)").c_str()));
-        if (pszWavPath) {
-            m_wav = std::fopen(pszWavPath, "wb");
-            if (!m_wav) return Fail(pError, std::string("cannot write ") + pszWavPath);
-            WriteWavHeader(m_wav, 0);
-            m_dStartMs = NowMs();
-            return true;
-        }
-        return OpenAudioDriver(pError);
+        m_dStartMs = NowMs();
+        return m_wav || OpenAudioDriver(pError);
     }
 
     bool Short(unsigned char status, unsigned char data1, unsigned char data2) override
@@ -161,7 +164,7 @@ private:
     // Writes the audio of the time since the last message, up to nowMs after the output opened.
     void RenderUntil(double nowMs)
     {
-        if (!m_wav) return;
+        if (!m_wav || !m_synth) return;
         const auto target = static_cast<long long>(std::llround((nowMs - m_dStartMs) * kSampleRateHz / 1000.0));
         while (m_nFramesWritten < target) {
             const int n = static_cast<int>(std::min<long long>(kRenderChunkFrames, target - m_nFramesWritten));

@@ -84,6 +84,7 @@ MMRESULT midiOutOpen(HMIDIOUT* phmo, UINT uDeviceID, DWORD_PTR dwCallback, DWORD
         }
         factory = it->second;
     }
+    mm::SilenceLibraryLogs();
     std::string error;
     std::unique_ptr<mm::MidiSink> sink = factory(arg, &error);
     if (!sink) {

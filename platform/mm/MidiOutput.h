@@ -32,6 +32,10 @@ std::string OutputSpec();
 // Why the last midiOutOpen failed, naming the output and how to choose another.
 std::string LastOpenError();
 
+// Routes FluidSynth's and ALSA's console messages away; the reasons of failures still reach
+// LastOpenError.
+void SilenceLibraryLogs();
+
 // The SoundFont for the FluidSynth outputs: MIRVANTA_SOUNDFONT, else the installed General MIDI one.
 std::string SoundFontPath();
 

@@ -36,8 +36,9 @@ std::map<UINT, std::shared_ptr<Timer>> g_timers;
 // Threads of timers killed from inside their own callback: joined by the next kill from elsewhere.
 std::vector<std::shared_ptr<Timer>> g_detached;
 UINT g_nNextId = 1;
-bool g_bVirtual = false;
-std::uint64_t g_nVirtualMs = 0;
+// Atomic so that time stamps on the timer thread never wait for the registry's lock.
+std::atomic<bool> g_bVirtual{false};
+std::atomic<std::uint64_t> g_nVirtualMs{0};
 
 std::mutex g_sampleMutex;
 std::vector<mm::TimerSample> g_samples;
@@ -105,10 +106,7 @@ namespace mm {
 
 double NowMs()
 {
-    {
-        std::lock_guard lock(g_mutex);
-        if (g_bVirtual) return static_cast<double>(g_nVirtualMs);
-    }
+    if (g_bVirtual.load()) return static_cast<double>(g_nVirtualMs.load());
     return ToMs(Clock::now());
 }
 
@@ -119,11 +117,7 @@ void UseVirtualClock(bool bVirtual)
     g_nVirtualMs = 0;
 }
 
-bool IsVirtualClock()
-{
-    std::lock_guard lock(g_mutex);
-    return g_bVirtual;
-}
+bool IsVirtualClock() { return g_bVirtual.load(); }
 
 int AdvanceVirtualClock(unsigned nMs)
 {
@@ -131,9 +125,9 @@ int AdvanceVirtualClock(unsigned nMs)
         std::vector<std::shared_ptr<Timer>> due;
         {
             std::lock_guard lock(g_mutex);
-            ++g_nVirtualMs;
+            const std::uint64_t now = ++g_nVirtualMs;
             for (auto& [id, t] : g_timers)
-                if (t->bVirtual && t->nDueMs <= g_nVirtualMs) due.push_back(t);
+                if (t->bVirtual && t->nDueMs <= now) due.push_back(t);
         }
         for (auto& t : due) {
             // An earlier callback of this step may have killed it.

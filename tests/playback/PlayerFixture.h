@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "platform/core/MessageQueueWnd.h"
-#include "playback/CaptureOutput.h"
+#include "tests/playback/CaptureOutput.h"
 #include "playback/MidiOutDevice.h"
 #include "playback/MidiTrack.h"
 #include "playback/SongPlayer.h"

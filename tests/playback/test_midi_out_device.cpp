@@ -3,7 +3,7 @@
 
 #include "platform/core/MessageQueueWnd.h"
 #include "platform/mm/MidiOutput.h"
-#include "playback/CaptureOutput.h"
+#include "tests/playback/CaptureOutput.h"
 #include "playback/MidiOutDevice.h"
 
 namespace {

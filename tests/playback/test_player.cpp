@@ -2,7 +2,7 @@
 #include <thread>
 
 #include "doc/MirvantaDoc.h"
-#include "playback/PlayerFixture.h"
+#include "tests/playback/PlayerFixture.h"
 
 namespace {
 
@@ -75,6 +75,14 @@ TEST_F(PlayerTest, StartOnEndedTracksReportsNothingToPlay)
     }
     player.FreeTracks();
     EXPECT_EQ(player.Start(), 2);  // no tracks at all
+}
+
+TEST_F(PlayerTest, StartWithoutATimerReportsIt)
+{
+    AddTrack({QUARTER_NOTE});
+    player.m_nPeriod = 0;  // no timer has a zero period
+    EXPECT_EQ(player.Start(), 3);
+    EXPECT_FALSE(player.IsRunning());
 }
 
 TEST_F(PlayerTest, EndOfSongPostsFinishedOnlyInPlaylistMode)

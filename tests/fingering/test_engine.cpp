@@ -1,0 +1,164 @@
+// The engine as a whole: preparation, limits, repeatability, invariants and hostile songs.
+#include <fstream>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fingering/FingeringEngine.h"
+#include "tests/fingering/EngineTestSong.h"
+#include "tests/fingering/GeneratedSong.h"
+
+namespace {
+
+std::vector<Played> SongFingering(const CMirvantaDoc& doc)
+{
+    std::vector<Played> out;
+    for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
+        for (const Note* n = m->pFirstNote; n; n = n->pNext) out.push_back(PlayedOf(n));
+    return out;
+}
+
+std::string OneNotePerMeasure(int nMeasures)
+{
+    std::string text;
+    for (int i = 0; i < nMeasures; ++i) text += "measure 4/4\nnote 45 start=0 dur=72\n";
+    return text;
+}
+
+// The rules every fingering keeps, whatever the song.
+void ExpectSoundFingering(const CMirvantaDoc& doc, const std::string& what)
+{
+    const int* t = doc.m_nTuning;
+    for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext) {
+        std::map<std::tuple<int, int>, int> userOnString;  // (onset, string) -> notes fixed there
+        for (const Note* n = m->pFirstNote; n; n = n->pNext) {
+            const std::string where = what + " measure " + std::to_string(m->nNumber) + " note " + std::to_string(n->nOrdinal);
+            if (n->nString == -1) continue;
+            ASSERT_GE(n->nString, 0) << where;
+            ASSERT_LT(n->nString, 6) << where;
+            EXPECT_EQ(n->nFret, n->nPitch - t[n->nString]) << where;
+            EXPECT_GE(n->nFret, 0) << where;
+            EXPECT_LE(n->nFret, 19) << where;
+            if (n->nUserFinger == -1 && n->nFinger != -1) {
+                EXPECT_EQ(n->nFinger == 0, n->nFret == 0) << where;
+            }
+            // No other note sounding at its onset on its string.
+            for (const Note* o = m->pFirstNote; o; o = o->pNext) {
+                if (o == n || o->nString != n->nString) continue;
+                const bool bSounds = o->nStart <= n->nStart && o->nStart + o->nDuration > n->nStart;
+                const bool bFixed = o->nUserString != -1 && n->nUserString != -1;
+                EXPECT_FALSE(bSounds && !bFixed) << where << " shares string " << n->nString << " with note " << o->nOrdinal;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+TEST(FingeringEngine, PreparesNotesFromTheUsersValues)
+{
+    EngineTestSong song(R"(measure 4/4
+note 60 start=72 dur=36 slur=-2
+note 64 start=0 dur=72 string=2 finger=1
+note 60 start=72 dur=18 slide=3
+note 52 start=0 dur=72
+)", false);
+    EXPECT_EQ(FingeringEngine::Run(&song.doc), 0);
+    // Sorted by onset, then pitch; equal notes keep their order (told apart by length).
+    const int kPitches[] = {52, 64, 60, 60};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(song.N(1, i)->nPitch, kPitches[i]);
+        EXPECT_EQ(song.N(1, i)->nOrdinal, i);
+    }
+    EXPECT_EQ(song.N(1, 2)->nDuration, 36);
+    EXPECT_EQ(song.M(1)->pLastNote, song.N(1, 3));
+    EXPECT_EQ(song.N(1, 3)->pPrev, song.N(1, 2));
+    EXPECT_EQ(song.N(1, 2)->nSlurKey, 102);  // continues group 2 but there is no previous measure
+    EXPECT_EQ(song.N(1, 3)->nSlideKey, 103);
+    EXPECT_EQ(song.N(1, 1)->nSlurKey, -1);
+    // Fixed values are input: they stay, and the string and finger follow them.
+    EXPECT_EQ(PlayedOf(song.N(1, 1)), (Played{1, 5, 1}));
+    EXPECT_EQ(song.N(1, 1)->nUserString, 2);
+    EXPECT_EQ(song.N(1, 1)->nUserFinger, 1);
+    EXPECT_EQ(song.doc.m_bFingeringValid, 1);
+}
+
+TEST(FingeringEngine, ProcessesTwoHundredMeasuresAndStopsAtTheNext)
+{
+    EngineTestSong empty("measure 4/4\n", false);
+    EXPECT_EQ(FingeringEngine::Run(&empty.doc), 0);
+
+    EngineTestSong full(OneNotePerMeasure(200), false);
+    EXPECT_EQ(FingeringEngine::Run(&full.doc), 0);
+    EXPECT_EQ(PlayedOf(full.N(200, 0)), (Played{4, 0, 0}));
+
+    EngineTestSong over(OneNotePerMeasure(201), false);
+    EXPECT_EQ(FingeringEngine::Run(&over.doc), 2);
+    EXPECT_EQ(PlayedOf(over.N(200, 0)), (Played{4, 0, 0}));
+    EXPECT_EQ(PlayedOf(over.N(201, 0)), kUnplaced);
+    EXPECT_EQ(over.N(201, 0)->nOrdinal, 200);  // prepared all the same
+}
+
+TEST(FingeringEngine, SampleAndGeneratedSongsAreSoundAndRepeatable)
+{
+    EngineTestSong sample("", false);
+    std::ifstream in(MIRVANTA_SOURCE_DIR "/res/sample_song.txt");
+    std::string error;
+    ASSERT_TRUE(ParseSongText(in, sample.doc, &error)) << error;
+    const int nSample = FingeringEngine::Run(&sample.doc);
+    EXPECT_LE(nSample, 1);
+    ExpectSoundFingering(sample.doc, "sample");
+    const std::vector<Played> first = SongFingering(sample.doc);
+    EXPECT_EQ(FingeringEngine::Run(&sample.doc), nSample);
+    EXPECT_EQ(SongFingering(sample.doc), first);
+
+    for (unsigned nSeed = 1; nSeed <= 100; ++nSeed) {
+        CMirvantaDoc doc;
+        GenerateSong(doc, nSeed, 24, 12);
+        const int nResult = FingeringEngine::Run(&doc);
+        EXPECT_LE(nResult, 1);
+        ExpectSoundFingering(doc, "seed " + std::to_string(nSeed));
+        const std::vector<Played> once = SongFingering(doc);
+        FingeringEngine::Run(&doc);
+        EXPECT_EQ(SongFingering(doc), once) << nSeed;
+    }
+}
+
+TEST(FingeringEngine, SurvivesHostileSongs)
+{
+    std::string crowded = "measure 4/4\n";
+    for (int i = 0; i < 250; ++i) crowded += "note " + std::to_string(45 + i % 30) + " start=" + std::to_string(i % 288) + " dur=9\n";
+    std::string seven = "measure 4/4\n";
+    for (int p : {40, 45, 50, 55, 59, 64, 69}) seven += "note " + std::to_string(p) + " start=0 dur=72\n";
+    struct Case {
+        const char* pszName;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty measures", "measure 4/4\nmeasure 3/4\nnote 60 start=0 dur=72\nmeasure 4/4\n"},
+        {"250 notes in one measure", crowded},
+        {"seven notes at once", seven + seven.substr(12)},
+        {"pitches off the fingerboard", "measure 4/4\nnote 0 start=0 dur=72\nnote 127 start=0 dur=72\n"
+                                        "note -5 start=72 dur=72\nnote 84 start=72 dur=72 finger=4\n"},
+        {"contradictory fixed values", "measure 4/4\nnote 61 start=0 dur=72 finger=0\n"
+                                       "note 64 start=0 dur=72 string=1 finger=3\nnote 60 start=0 dur=72 string=6\n"
+                                       "note 62 start=72 dur=72 string=9 finger=7 pos=40\n"
+                                       "note 62 start=72 dur=72 string=2 pos=-3\nnote 67 start=144 dur=0 finger=-4\n"
+                                       "note 55 start=144 dur=72 string=3\nnote 55 start=144 dur=72 string=3\n"},
+        {"slurs and slides across measures", "measure 4/4\nnote 60 start=0 dur=72 slur=1 slide=2\n"
+                                             "note 62 start=72 dur=72 slur=1 slide=2\nmeasure 4/4\n"
+                                             "note 64 start=0 dur=72 slur=-1 slide=-2\nnote 40 start=0 dur=72 slide=-2\n"},
+    };
+    for (const Case& c : cases) {
+        EngineTestSong song(c.text, false);
+        const int nResult = FingeringEngine::Run(&song.doc);
+        EXPECT_TRUE(nResult == 0 || nResult == 1) << c.pszName;
+        const std::vector<Played> once = SongFingering(song.doc);
+        FingeringEngine::Run(&song.doc);
+        EXPECT_EQ(SongFingering(song.doc), once) << c.pszName;
+        for (const Played& p : once) {
+            EXPECT_TRUE(p.nFret == -1 || (p.nFret >= 0 && p.nFret <= 19)) << c.pszName;
+        }
+    }
+}
