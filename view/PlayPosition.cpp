@@ -74,8 +74,9 @@ LRESULT CMirvantaView::OnPlayFinished(WPARAM, LPARAM)
     // The list repeats until playback is stopped.
     if (g_nPlayPos > static_cast<int>(g_pPlayOrder.size()) - 1) g_nPlayPos = 0;
     const int nIndex = g_pPlayOrder[static_cast<size_t>(g_nPlayPos)];
-    if (nIndex >= 0 && nIndex < static_cast<int>(g_arrPlaylist.size()))
-        AfxGetApp()->OpenDocumentFile(g_arrPlaylist[static_cast<size_t>(nIndex)]);
+    CWinAppBase* pApp = AfxGetApp();
+    if (pApp && nIndex >= 0 && nIndex < static_cast<int>(g_arrPlaylist.size()))
+        pApp->OpenDocumentFile(g_arrPlaylist[static_cast<size_t>(nIndex)]);
     g_nPlayPos += 1;
     OnPlay();
     return 0;

@@ -13,16 +13,18 @@ constexpr int kW = 16, kH = 15;
 const QColor kInk(0, 0, 0);
 const QColor kPlayGreen(0, 150, 0);
 const QColor kHand(240, 207, 176);
+// The tool-bar convention: pixels of this grey show the button face behind the picture.
+const QColor kButtonFace(192, 192, 192);
 
 using Button = std::function<void(QImage&, QPainter&)>;
 
 QImage Strip(const std::vector<Button>& buttons)
 {
-    QImage strip(kW * static_cast<int>(buttons.size()), kH, QImage::Format_ARGB32);
-    strip.fill(Qt::transparent);
+    QImage strip(kW * static_cast<int>(buttons.size()), kH, QImage::Format_RGB32);
+    strip.fill(kButtonFace);
     for (size_t i = 0; i < buttons.size(); ++i) {
-        QImage cell(kW, kH, QImage::Format_ARGB32);
-        cell.fill(Qt::transparent);
+        QImage cell(kW, kH, QImage::Format_RGB32);
+        cell.fill(kButtonFace);
         {
             QPainter p(&cell);
             buttons[i](cell, p);
@@ -124,7 +126,7 @@ QImage StandardButtons()
     return Strip({
         [](QImage& img, QPainter&) {  // new song: a blank page with a folded corner
             Box(img, 3, 1, 12, 14, Qt::white, kInk);
-            for (int i = 0; i < 4; ++i) HLine(img, 10 + i, 12, 1 + i, Qt::transparent), Px(img, 9 + i, 1 + i, kInk);
+            for (int i = 0; i < 4; ++i) HLine(img, 10 + i, 12, 1 + i, kButtonFace), Px(img, 9 + i, 1 + i, kInk);
             VLine(img, 9, 1, 4, kInk);
             HLine(img, 9, 12, 4, kInk);
         },

@@ -176,7 +176,8 @@ QImage GuitarHead()
             const double tip = upper ? 2 : 106;
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(196, 164, 72));
-            p.drawRect(QRectF(x - 1.6, std::min(edge, tip + (upper ? 9 : -9)), 3.2, std::abs(edge - tip) - 6));
+            const double shaftFrom = upper ? tip + 9 : edge, shaftTo = upper ? edge : tip - 9;
+            p.drawRect(QRectF(x - 1.6, shaftFrom, 3.2, shaftTo - shaftFrom));
             QRadialGradient pearl(QPointF(x - 2, (upper ? tip + 4 : tip - 6)), 9);
             pearl.setColorAt(0, QColor(255, 253, 246));
             pearl.setColorAt(1, QColor(214, 204, 182));

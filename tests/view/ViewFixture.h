@@ -7,16 +7,49 @@
 #include <QImage>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "doc/MirvantaDoc.h"
 #include "doc/SongText.h"
 #include "platform/mm/Clock.h"
 #include "platform/mm/MidiOutput.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/UiSeams.h"
 #include "res/Resources.h"
 #include "view/MirvantaView.h"
 
 inline QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// Stands in for the measure bar's scroll bar and label, recording what the view does to them.
+class RecordingControl : public CWndBase {
+public:
+    BOOL PostMessage(UINT, WPARAM, LPARAM) override { return FALSE; }
+    LRESULT SendMessage(UINT message, WPARAM, LPARAM lParam) override
+    {
+        if (message == WM_SETTEXT) text = reinterpret_cast<const char*>(lParam);
+        return TRUE;
+    }
+    int SetScrollPos(int nPos, BOOL) override { return std::exchange(pos, nPos); }
+    int pos = 0;
+    CString text;
+};
+
+// A frame whose measure bar is made of recording controls.
+class MeasureBarFrame : public CFrameWnd {
+public:
+    CWndBase* FindChildControl(UINT nId) override
+    {
+        return nId == IDC_MEASURE_SCROLL ? &scroll : nId == IDC_MEASURE_LABEL ? &label : nullptr;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SYSCOMMAND) sysCommands.push_back(static_cast<UINT>(wParam));
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+    RecordingControl scroll, label;
+    std::vector<UINT> sysCommands;
+};
 
 class ViewTest : public ::testing::Test {
 protected:
@@ -41,6 +74,15 @@ protected:
         doc.AddView(&view);
         ASSERT_TRUE(view.Create(nullptr, nullptr, 0, CRect(0, 0, nWidth, nHeight), nullptr, 0));
         view.ShowWindow(SW_SHOW);
+    }
+    // A view made by the frame, as the program makes it; the frame owns it.
+    CMirvantaView* CreateFramedView(MeasureBarFrame& frame)
+    {
+        CCreateContext context{[] { return std::make_unique<CMirvantaView>(); }, &doc};
+        if (!frame.LoadFrame(0, nullptr, &context)) return nullptr;
+        frame.MoveWindow(0, 0, 1200, 700);
+        frame.ShowWindow(SW_SHOW);
+        return static_cast<CMirvantaView*>(frame.GetActiveView());
     }
     void LoadSong(const std::string& text)
     {

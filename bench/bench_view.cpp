@@ -1,0 +1,96 @@
+// Painting speed of the view: a full score paint and a guitar paint (each under 2 ms), and one
+// hand block from the player: erase the last hand, draw the next (under 0.5 ms).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+#include "doc/MirvantaDoc.h"
+#include "platform/core/Resources.h"
+#include "platform/mm/MidiOutput.h"
+#include "platform/ui/DC.h"
+#include "res/Resources.h"
+#include "view/MirvantaView.h"
+
+namespace {
+
+// A view on the built-in sample song, shown at the usual window size.
+struct SampleView {
+    SampleView()
+    {
+        InstallResources();
+        mm::SetOutputSpec("null");
+        HRSRC res = FindResource(AfxGetResourceHandle(), IDR_SAMPLE_SONG, "SONG");
+        doc.LoadSongBytes(LockResource(LoadResource(AfxGetResourceHandle(), res)),
+                          SizeofResource(AfxGetResourceHandle(), res));
+        // The busiest measure: the most notes to draw.
+        for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
+            if (CountNotes(m) > CountNotes(doc.m_pCurMeasure)) doc.m_pCurMeasure = m;
+        view.m_pDocument = &doc;
+        doc.AddView(&view);
+        view.Create(nullptr, nullptr, 0, CRect(0, 0, 1120, 560), nullptr, 0);
+        view.ShowWindow(SW_SHOW);
+    }
+    CMirvantaDoc doc;
+    CMirvantaView view;
+};
+
+void PaintLoop(benchmark::State& state, int bPlaying)
+{
+    SampleView s;
+    s.doc.m_bPlaying = bPlaying;
+    CDC* pDC = s.view.GetDC();
+    for (auto _ : state) s.view.OnDraw(pDC);
+    s.view.ReleaseDC(pDC);
+}
+
+void BM_ScorePaint(benchmark::State& state) { PaintLoop(state, 0); }
+void BM_GuitarPaint(benchmark::State& state) { PaintLoop(state, 1); }
+
+// A four-fret hand with a barre, moving between two positions.
+std::array<std::int8_t, 63> Hand(int nFret)
+{
+    std::array<std::int8_t, 63> d{};
+    d.fill(100);
+    for (int k = 0; k < 4; ++k) {
+        std::int8_t* f = d.data() + 14 * k;
+        f[0] = static_cast<std::int8_t>(nFret + k);
+        f[1] = 0;
+        f[2] = static_cast<std::int8_t>(k == 0 ? 0 : k + 1);
+        f[8] = static_cast<std::int8_t>(k == 0 ? 2 : 0);
+    }
+    d[56] = 0b111111;
+    for (int i = 0; i < 6; ++i) d[57 + i] = static_cast<std::int8_t>(nFret + i % 4);
+    return d;
+}
+
+void BM_HandBlock(benchmark::State& state)
+{
+    SampleView s;
+    s.doc.m_bPlaying = 1;
+    s.view.UpdateWindow();
+    const auto a = Hand(3), b = Hand(12);
+    bool flip = false;
+    for (auto _ : state) {
+        s.view.SendMessage(WM_PLAY_FINGERING, reinterpret_cast<WPARAM>((flip ? a : b).data()), 0);
+        flip = !flip;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ScorePaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuitarPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandBlock)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
