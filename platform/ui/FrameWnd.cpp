@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QMainWindow>
 #include <QScreen>
 #include <QMenu>
@@ -17,6 +19,7 @@
 #include "platform/core/AppBase.h"
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/ResourceImage.h"
 #include "platform/ui/UiResources.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
@@ -53,6 +56,7 @@ void BuildMenu(QWidget* parentMenu, const std::vector<MenuItem>& items, CFrameWn
             parentMenu->addAction(sep);
         } else {
             QAction* a = NewCommandAction(parentMenu, text, item.nID, frame);
+            a->setStatusTip(QString::fromUtf8(FindCommandPrompt(item.nID).c_str()));
             parentMenu->addAction(a);
             actions.push_back(a);
         }
@@ -99,6 +103,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, CWnd*, CCreateContext* pContext)
     QSize size(kDefaultWidthPx, kDefaultHeightPx);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
     window->resize(size);
+    if (const QImage icon = LoadResourceImage(nIDResource, "ICON"); !icon.isNull())
+        window->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     auto* central = new QWidget(window);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -82,9 +82,9 @@ BOOL CFont::CreateStockObject(int nIndex)
     return CreateFontIndirect(&lf);
 }
 
-QImage LoadResourceImage(UINT nIDResource)
+QImage LoadResourceImage(UINT nIDResource, const char* pszType)
 {
-    HRSRC res = FindResource(AfxGetResourceHandle(), static_cast<int>(nIDResource), "BITMAP");
+    HRSRC res = FindResource(AfxGetResourceHandle(), static_cast<int>(nIDResource), pszType);
     QImage image;
     if (res) image.loadFromData(LockResource(LoadResource(AfxGetResourceHandle(), res)),
                                 static_cast<int>(SizeofResource(AfxGetResourceHandle(), res)));

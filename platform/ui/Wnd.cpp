@@ -198,7 +198,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
 {
-    return OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr);
+    // A command its update handler disables is not run, whether it comes from a menu, a button
+    // or an accelerator.
+    const UINT nID = LOWORD(wParam);
+    CCmdUI state(nID);
+    if (OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state) && !state.m_bEnabled) return TRUE;
+    return OnCmdMsg(nID, CN_COMMAND, nullptr);
 }
 
 const MessageMap* CWnd::GetMessageMap() const

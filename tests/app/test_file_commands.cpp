@@ -153,6 +153,10 @@ TEST_F(FileCommandsTest, FileCommandsAreGreyWhilePlayingAndBackAfterStop)
     EXPECT_FALSE(Frame()->m_wndNoteBar.IsButtonEnabled(359));
     EXPECT_TRUE(Frame()->m_wndPlayBar.IsButtonEnabled(312));  // the play commands stay
     EXPECT_FALSE(enabled(ID_FILE_SAVE_AS));
+    // Grey commands do not run from their accelerator either.
+    Doc()->SetModifiedFlag(TRUE);
+    PressCtrlS();
+    EXPECT_TRUE(uitest::ShownFileDialogs().empty());
 
     Command(312);
     Frame()->UpdateCommandUI();
