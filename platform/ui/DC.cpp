@@ -80,11 +80,6 @@ void CDC::AttachImage(std::shared_ptr<QImage> image)
     m_image = std::move(image);
 }
 
-QImage* CDC::GetImage() const
-{
-    return m_image.get();
-}
-
 template <class T>
 T* CDC::Remember(const T& obj)
 {
@@ -354,12 +349,6 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     return TRUE;
 }
 
-CSize CDC::GetTextExtent(LPCTSTR lpszString) const
-{
-    const QFontMetrics fm(ToQFont(m_font.m_data->lf));
-    return {fm.horizontalAdvance(QString::fromUtf8(lpszString ? lpszString : "")), fm.height()};
-}
-
 COLORREF CDC::SetTextColor(COLORREF crColor)
 {
     return std::exchange(m_crText, crColor);
@@ -373,14 +362,4 @@ COLORREF CDC::SetBkColor(COLORREF crColor)
 int CDC::SetBkMode(int nBkMode)
 {
     return std::exchange(m_nBkMode, nBkMode);
-}
-
-CClientDC::CClientDC(CWnd* pWnd) : m_pWnd(pWnd)
-{
-    if (pWnd) AttachImage(pWnd->BackingImage());
-}
-
-CClientDC::~CClientDC()
-{
-    if (m_pWnd) m_pWnd->RefreshWidget();
 }

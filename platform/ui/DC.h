@@ -49,16 +49,9 @@ public:
     // Text with its cell's top-left at (x, y), turned by the font's escapement.
     BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);
     BOOL TextOut(int x, int y, LPCTSTR lpszString);
-    CSize GetTextExtent(LPCTSTR lpszString) const;
     COLORREF SetTextColor(COLORREF crColor);
     COLORREF SetBkColor(COLORREF crColor);
     int SetBkMode(int nBkMode);
-    COLORREF GetTextColor() const { return m_crText; }
-    COLORREF GetBkColor() const { return m_crBk; }
-    int GetBkMode() const { return m_nBkMode; }
-
-    // The image drawn into; null for a memory context without a bitmap.
-    QImage* GetImage() const;
 
 protected:
     friend class CWnd;
@@ -90,14 +83,4 @@ private:
     std::deque<CBrush> m_oldBrushes;
     std::deque<CFont> m_oldFonts;
     std::deque<CBitmap> m_oldBitmaps;
-};
-
-// A context on a window's backing image, released when it goes out of scope.
-class CClientDC : public CDC {
-public:
-    explicit CClientDC(CWnd* pWnd);
-    ~CClientDC() override;
-
-private:
-    CWnd* m_pWnd;
 };

@@ -159,11 +159,6 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
-CFrameWnd* CFrameWnd::GetParentFrame() const
-{
-    return CWnd::GetParentFrame();
-}
-
 void CFrameWnd::SetActiveView(CView* pView)
 {
     m_pActiveView = pView;

@@ -29,7 +29,6 @@ public:
     // pContext, when given, makes the view during creation.
     virtual BOOL LoadFrame(UINT nIDResource, CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     BOOL IsFrameWnd() const override { return TRUE; }
-    CFrameWnd* GetParentFrame() const override;
 
     CView* GetActiveView() const { return m_pActiveView; }
     void SetActiveView(CView* pView);

@@ -111,16 +111,3 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
     m_data = std::make_shared<BitmapData>(BitmapData{std::move(image)});
     return TRUE;
 }
-
-int CBitmap::GetBitmap(BITMAP* pBitMap) const
-{
-    if (!m_data || !pBitMap) return 0;
-    const QImage& img = *m_data->image;
-    *pBitMap = BITMAP{0, img.width(), img.height(), static_cast<LONG>(img.bytesPerLine()), 1, 32, nullptr};
-    return sizeof(BITMAP);
-}
-
-CSize CBitmap::GetBitmapDimension() const
-{
-    return m_data ? CSize(m_data->image->width(), m_data->image->height()) : CSize();
-}

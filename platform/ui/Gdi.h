@@ -113,16 +113,6 @@ struct LOGFONT {
 };
 using LPLOGFONT = LOGFONT*;
 
-struct BITMAP {
-    LONG bmType;
-    LONG bmWidth;
-    LONG bmHeight;
-    LONG bmWidthBytes;
-    WORD bmPlanes;
-    WORD bmBitsPixel;
-    void* bmBits;
-};
-
 // Stock objects.
 constexpr int WHITE_BRUSH = 0;
 constexpr int LTGRAY_BRUSH = 1;
@@ -212,8 +202,6 @@ public:
     // Loads bitmap resource nIDResource (a PNG embedded as type "BITMAP").
     BOOL LoadBitmap(UINT nIDResource);
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
-    int GetBitmap(BITMAP* pBitMap) const;
-    CSize GetBitmapDimension() const;
     BOOL DeleteObject() override { m_data.reset(); return TRUE; }
     bool IsNull() const override { return !m_data; }
 

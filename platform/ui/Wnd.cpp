@@ -247,17 +247,6 @@ void CWnd::GetClientRect(LPRECT lpRect) const
     *lpRect = w ? RECT{0, 0, w->width(), w->height()} : RECT{0, 0, 0, 0};
 }
 
-void CWnd::GetWindowRect(LPRECT lpRect) const
-{
-    const QWidget* w = m_impl->widget;
-    if (!w) {
-        *lpRect = RECT{0, 0, 0, 0};
-        return;
-    }
-    const QPoint p = w->mapToGlobal(QPoint(0, 0));
-    *lpRect = RECT{p.x(), p.y(), p.x() + w->width(), p.y() + w->height()};
-}
-
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL)
 {
     if (QWidget* w = m_impl->widget) w->setGeometry(x, y, nWidth, nHeight);

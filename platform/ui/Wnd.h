@@ -66,7 +66,6 @@ public:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
 
     void GetClientRect(LPRECT lpRect) const;
-    void GetWindowRect(LPRECT lpRect) const;
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
@@ -88,7 +87,7 @@ public:
     CWnd* GetDlgItem(int nID) const;
     CWnd* GetParent() const { return m_pParent; }
     // The frame window around this one; null when there is none.
-    virtual CFrameWnd* GetParentFrame() const;
+    CFrameWnd* GetParentFrame() const;
     virtual BOOL IsFrameWnd() const { return FALSE; }
 
     int GetScrollPos() const;
@@ -115,7 +114,6 @@ protected:
 private:
     friend struct WndImpl;
     friend class WndEventFilter;
-    friend class CClientDC;
     void AddChild(CWnd* pChild);
     void RemoveChild(CWnd* pChild);
 
