@@ -98,6 +98,7 @@ CWnd::~CWnd()
 {
     for (CWnd* child : m_children) child->m_pParent = nullptr;
     if (m_pParent) m_pParent->RemoveChild(this);
+    m_impl->SetPostTarget(nullptr);
     if (QWidget* w = m_impl->widget) {
         w->setProperty(kWndProperty, QVariant());
         w->removeEventFilter(m_impl->filter);
@@ -118,6 +119,7 @@ BOOL CWnd::IsWindow() const
 BOOL CWnd::AttachWidget(QWidget* widget, CWnd* pParentWnd, UINT nID, LPCTSTR lpszWindowName)
 {
     m_impl->widget = widget;
+    m_impl->SetPostTarget(widget);
     m_impl->filter = new WndEventFilter(this);
     m_impl->filter->setParent(widget);
     widget->setProperty(kWndProperty, QVariant::fromValue(static_cast<void*>(this)));
@@ -145,6 +147,7 @@ BOOL CWnd::DestroyWindow()
 {
     QWidget* w = m_impl->widget;
     if (!w) return FALSE;
+    m_impl->SetPostTarget(nullptr);
     w->setProperty(kWndProperty, QVariant());
     w->removeEventFilter(m_impl->filter);
     m_impl->widget = nullptr;
@@ -165,10 +168,11 @@ void CWnd::RemoveChild(CWnd* pChild)
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // QPointer is not for other threads: read the widget once and let Qt queue the event.
-    QWidget* w = m_impl->widget.data();
-    if (!w) return FALSE;
-    QCoreApplication::postEvent(w, new MessageEvent(message, wParam, lParam));
+    // The lock keeps the widget alive while the event is queued; Qt drops queued events of a
+    // widget that is deleted later.
+    const std::lock_guard<std::mutex> lock(m_impl->postLock);
+    if (!m_impl->postTarget) return FALSE;
+    QCoreApplication::postEvent(m_impl->postTarget, new MessageEvent(message, wParam, lParam));
     return TRUE;
 }
 

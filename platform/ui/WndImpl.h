@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <mutex>
 
 #include "platform/ui/Wnd.h"
 
@@ -34,6 +35,15 @@ private:
 struct WndImpl {
     QPointer<QWidget> widget;
     WndEventFilter* filter = nullptr;  // a child of the widget
+    // What other threads post to: cleared under the lock before the widget goes away.
+    std::mutex postLock;
+    QWidget* postTarget = nullptr;
+
+    void SetPostTarget(QWidget* w)
+    {
+        const std::lock_guard<std::mutex> lock(postLock);
+        postTarget = w;
+    }
 };
 
 // The CWnd behind a widget, or null.

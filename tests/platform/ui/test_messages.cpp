@@ -2,6 +2,8 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -65,6 +67,30 @@ TEST(Messages, SendRunsTheHandlerAtOnceAndADestroyedWindowTakesNoPosts)
     EXPECT_FALSE(wnd.PostMessage(WM_TEST, 6, 0));
     QCoreApplication::processEvents();
     EXPECT_EQ(wnd.received, std::vector<int>{5});
+}
+
+TEST(Messages, AWindowMayGoAwayWhileAnotherThreadPostsToIt)
+{
+    Receiver wnd;
+    ASSERT_TRUE(wnd.Create(nullptr, "receiver", 0, CRect(0, 0, 10, 10), nullptr, 1));
+    std::atomic<bool> stop{false};
+    std::atomic<int> accepted{0}, refused{0};
+    std::thread poster([&] {
+        for (int i = 0; !stop; ++i) (wnd.PostMessage(WM_TEST, static_cast<WPARAM>(i), 0) ? accepted : refused)++;
+    });
+    while (accepted < 100) QCoreApplication::processEvents();
+    // The widget is deleted while posts keep coming; what was queued for it is dropped.
+    wnd.DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (refused == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    stop = true;
+    poster.join();
+    QCoreApplication::processEvents();
+    EXPECT_GT(refused.load(), 0);
+    EXPECT_FALSE(wnd.IsWindow());
+    EXPECT_LE(wnd.received.size(), static_cast<size_t>(accepted.load()));
 }
 
 TEST(Messages, ControlsFoundByIdentifierTakeTextAndScrollSettings)
