@@ -1,4 +1,4 @@
-// The program: mirvanta [--midi-out SPEC] [SONG-FILE]
+// The program: mirvanta [--midi-out OUTPUT] [SONG-FILE]
 #include <cstring>
 #include <vector>
 
