@@ -298,6 +298,10 @@ BOOL CReBar::AddBar(CWnd* pBar, LPCTSTR pszText, CBitmap*, DWORD dwStyle)
 BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD, UINT nID)
 {
     auto* bar = new QStatusBar(ParentWidget(pParentWnd));
+    // A prompt shown while a menu item or button is under the mouse gives way to the idle text.
+    QObject::connect(bar, &QStatusBar::messageChanged, bar, [this, bar](const QString& text) {
+        if (text.isEmpty() && !m_strIdle.IsEmpty()) bar->showMessage(QString::fromUtf8(m_strIdle.c_str()));
+    });
     if (!AttachWidget(bar, pParentWnd, nID, nullptr)) return FALSE;
     if (CFrameWnd* frame = GetParentFrame()) frame->AddBarWidget(bar, true);
     return TRUE;
@@ -328,8 +332,12 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText)
 {
     if (nIndex < 0 || nIndex >= GetCount()) return FALSE;
     const QString text = QString::fromUtf8(lpszNewText ? lpszNewText : "");
-    if (auto* label = qobject_cast<QLabel*>(m_panes[static_cast<size_t>(nIndex)])) label->setText(text);
-    else if (auto* bar = qobject_cast<QStatusBar*>(GetWidget())) bar->showMessage(text);
+    if (auto* label = qobject_cast<QLabel*>(m_panes[static_cast<size_t>(nIndex)])) {
+        label->setText(text);
+    } else if (auto* bar = qobject_cast<QStatusBar*>(GetWidget())) {
+        m_strIdle = lpszNewText ? lpszNewText : "";
+        bar->showMessage(text);
+    }
     return TRUE;
 }
 

@@ -101,6 +101,7 @@ public:
 private:
     std::vector<UINT> m_indicators;
     std::vector<QWidget*> m_panes;
+    CString m_strIdle;  // the message pane's text last set, shown again after a prompt
 };
 
 class CDialogBar : public CControlBar {

@@ -2,6 +2,7 @@
 // in the score display and during playback, driven through the real scroll-bar widget.
 #include <QHelpEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolTip>
 #include <sstream>
@@ -85,6 +86,17 @@ TEST_F(MainFrameTest, TheSampleItemOfTheMenuCarriesTheSampleSongCommand)
     CString text;
     menu->GetMenuString(2, text, MF_BYPOSITION);
     EXPECT_EQ(text, CString(txtMenuSampleSong.Get()));
+}
+
+TEST_F(MainFrameTest, TheStatusBarShowsAPromptAndThenItsMessageAgain)
+{
+    CStatusBar& bar = Frame()->m_wndStatusBar;
+    EXPECT_EQ(bar.GetPaneText(0), CString(txtStatusReady.Get()));
+    auto* qbar = static_cast<QStatusBar*>(bar.GetWidget());
+    qbar->showMessage(QString::fromUtf8(FindCommandPrompt(ID_FILE_OPEN).c_str()));  // hovering Open
+    EXPECT_EQ(bar.GetPaneText(0), FindCommandPrompt(ID_FILE_OPEN));
+    qbar->clearMessage();  // the mouse moved on
+    EXPECT_EQ(bar.GetPaneText(0), CString(txtStatusReady.Get()));
 }
 
 TEST_F(MainFrameTest, TheViewMenuHidesAndShowsTheBarsAndTicksItsItems)
