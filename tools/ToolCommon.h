@@ -14,3 +14,7 @@ bool LoadSongForTool(const std::string& what, CMirvantaDoc& doc);
 int CmdInfo(const ToolArgs& args);
 int CmdFinger(const ToolArgs& args);
 int CmdTab(const ToolArgs& args);
+int CmdCompile(const ToolArgs& args);
+int CmdExportMidi(const ToolArgs& args);
+int CmdRender(const ToolArgs& args);
+int CmdPlay(const ToolArgs& args);

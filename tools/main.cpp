@@ -17,6 +17,10 @@ const Command kCommands[] = {
     {"info", CmdInfo, "info FILE|--sample      header values, measure and note counts"},
     {"finger", CmdFinger, "finger FILE [--json]    string, fret and finger of every note, then the result"},
     {"tab", CmdTab, "tab FILE                tablature with the finger beside each fret"},
+    {"compile", CmdCompile, "compile FILE            the song's MIDI track in hex, 32 bytes a line"},
+    {"export-midi", CmdExportMidi, "export-midi FILE OUT.mid  a Standard MIDI File (type 0)"},
+    {"render", CmdRender, "render FILE OUT.wav     the song through FluidSynth into a WAV file, offline"},
+    {"play", CmdPlay, "play FILE [--midi-out SPEC] [--virtual-clock] [--timer-log PATH]  play in real time"},
 };
 
 int Usage()

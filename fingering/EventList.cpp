@@ -1,0 +1,223 @@
+// The playback event list: note-ons and note-offs with their fingering, harmonics and slides
+// expanded into what sounds and what the display shows.
+#include "fingering/EventList.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "doc/MirvantaDoc.h"
+#include "fingering/Fretboard.h"
+
+namespace {
+
+constexpr int kHarmonicTouchTicks = 8;  // the finger rests on the node this long
+constexpr int kSlideStepOrdinal = -100000;
+constexpr int kMaxHarmonicNeighbours = 5;
+
+class EventBuilder {
+public:
+    explicit EventBuilder(const CMirvantaDoc* pDoc) : m_nCapo(pDoc->m_nCapo) {}
+
+    void AddNote(const Note* n, int base, int nMeasureMark);
+    PlayEvent* Finish();
+
+private:
+    PlayEvent& Add(const Note* n, int nTime, int nKind);
+    int HarmonicFinger(const Note* n);
+    // The next note of the same slide group, in this measure or the next one.
+    static const Note* SlideTarget(const Note* n);
+    void AddNoteOff(const Note* n, int base, const PlayEvent& on);
+
+    int m_nCapo;
+    std::vector<PlayEvent*> m_events;
+    // The last harmonic handled, so a chord of harmonics at one node shares its finger.
+    const Measure* m_pLastHarmonicMeasure = nullptr;
+    int m_nLastHarmonicStart = -1;
+    int m_nLastHarmonicFret = -1;
+    int m_nLastHarmonicFinger = -1;
+};
+
+PlayEvent& EventBuilder::Add(const Note* n, int nTime, int nKind)
+{
+    auto* e = new PlayEvent{};
+    e->nOrdinal = n->nOrdinal;
+    e->nTime = nTime;
+    e->nPosition = n->nPosition + m_nCapo;
+    e->nBarreExtent = n->nBarreExtent;
+    e->nString = n->nString;
+    e->nKind = nKind;
+    e->nHalfSpeed = n->nHalfSpeed;
+    e->nHarmonicPhase = -1;
+    m_events.push_back(e);
+    return *e;
+}
+
+int EventBuilder::HarmonicFinger(const Note* n)
+{
+    const int nNode = n->nHarmonic % 100;
+    if (m_pLastHarmonicMeasure == n->pMeasure && m_nLastHarmonicStart == n->nStart && m_nLastHarmonicFret == nNode)
+        return m_nLastHarmonicFinger;
+    Fingering::ChordSet others;
+    const int count = std::min(Fingering::CollectSimultaneous(n, Fingering::kAny, false, others), kMaxHarmonicNeighbours);
+    if (count > 0) {
+        Fingering::PositionCandidate shape[kMaxHarmonicNeighbours + 1];
+        for (int i = 0; i < count; ++i) shape[i] = others.items[i].positions[0];
+        for (int f = 4; f >= 1; --f) {
+            const bool bUsed = std::any_of(shape, shape + count, [f](const auto& p) { return p.nFinger == f; });
+            if (bUsed) continue;
+            shape[count] = {f, nNode, n->nString};
+            if (Fingering::CheckHandShape(shape, count + 1, false) == 0) return f;
+        }
+    }
+    return 4;
+}
+
+const Note* EventBuilder::SlideTarget(const Note* n)
+{
+    for (const Note* t = n->pNext; t; t = t->pNext)
+        if (t->nSlideKey == n->nSlideKey) return t;
+    if (const Measure* next = n->pMeasure->pNext)
+        for (const Note* t = next->pFirstNote; t; t = t->pNext)
+            if (t->nSlideKey == n->nSlideKey) return t;
+    return nullptr;
+}
+
+void EventBuilder::AddNoteOff(const Note* n, int base, const PlayEvent& on)
+{
+    const int nEnd = n->nStart + n->nDuration + base;
+    auto plainOff = [&] {
+        const int nEarly = n->chStaccato == 1 ? std::max(1, n->nDuration / 3) : 0;
+        PlayEvent& off = Add(n, nEnd - nEarly, kEventOff);
+        off.nPitch = on.nPitch;
+        off.nFinger = on.nFinger;
+        off.nFret = on.nFret;
+    };
+    const Note* t = n->nSlideKey != -1 ? SlideTarget(n) : nullptr;
+    const int d = t ? std::abs(t->nPitch - n->nPitch) : 0;
+    // A slide to the same pitch has no steps; its note ends as an unslid one would.
+    if (!t || d == 0 || d - 1 >= n->nDuration) {
+        plainOff();
+        return;
+    }
+    const int s = (d - 1) * 2 <= n->nDuration / 2 ? 2 : 1;
+    PlayEvent& off = Add(n, nEnd - (d - 1) * s, kEventOff);
+    off.nPitch = on.nPitch;
+    off.nFinger = on.nFinger;
+    off.nFret = on.nFret;
+    const int dir = t->nPitch > n->nPitch ? 1 : -1;
+    for (int m = 0; m <= d - 2; ++m) {
+        const int nStep = (m + 1) * dir;
+        for (const auto& [nTime, nKind] : {std::pair{nEnd - s * (d - 1 - m), kEventSoftOn},
+                                           std::pair{nEnd - s * (d - 2 - m), kEventOff}}) {
+            PlayEvent& e = Add(n, nTime, nKind);
+            e.nOrdinal = kSlideStepOrdinal * n->nOrdinal - m;
+            e.nPitch = n->nPitch + m_nCapo + nStep;
+            e.nFret = n->nFret + m_nCapo + nStep;
+            e.nFinger = n->nFinger;
+        }
+    }
+}
+
+void EventBuilder::AddNote(const Note* n, int base, int nMeasureMark)
+{
+    using Fingering::LinkKind;
+    using Fingering::LinkStateValue;
+    const bool bHarmonic = n->nHarmonic != -1;
+    const bool bSoft = bHarmonic || Fingering::LinkState(n, LinkKind::Slur) == LinkStateValue::Continuation ||
+                       Fingering::LinkState(n, LinkKind::Slide) == LinkStateValue::SlideContinuation;
+    PlayEvent& a = Add(n, n->nStart + base, bSoft ? kEventSoftOn : kEventOn);
+    a.nMeasureMark = nMeasureMark;
+    if (!bHarmonic) {
+        a.nPitch = n->nPitch + m_nCapo;
+        a.nFret = n->nFret + m_nCapo;
+        a.nFinger = n->nFinger;
+        AddNoteOff(n, base, a);
+        return;
+    }
+    const int nNode = n->nHarmonic % 100;
+    a.nPitch = n->nHarmonicPitch + m_nCapo;
+    a.nHarmonicPhase = 1;
+    a.nFret = nNode + m_nCapo;
+    a.nFinger = n->nHarmonic >= 100 ? n->nHarmonic / 100 - 1 : HarmonicFinger(n);
+    m_pLastHarmonicMeasure = n->pMeasure;
+    m_nLastHarmonicStart = n->nStart;
+    m_nLastHarmonicFret = nNode;
+    m_nLastHarmonicFinger = a.nFinger;
+
+    // The finger leaves the node after a moment; the display then shows the open string.
+    const int nTouchEnd = n->nStart + base + kHarmonicTouchTicks;
+    PlayEvent& b = Add(n, nTouchEnd, kEventOff);
+    b.nPitch = a.nPitch;
+    b.nFret = a.nFret;
+    b.nFinger = a.nFinger;
+    b.nHarmonicPhase = 2;
+    b.nHalfSpeed = -1;
+    PlayEvent& c = Add(n, nTouchEnd, kEventOn);
+    c.nPitch = a.nPitch;
+    c.nFret = m_nCapo;
+    c.nFinger = 0;
+    c.nHarmonicPhase = 2;
+    c.nHalfSpeed = -1;
+    PlayEvent& d = Add(n, n->nStart + n->nDuration + base, kEventOff);
+    d.nPitch = a.nPitch;
+    d.nFret = m_nCapo;
+    d.nFinger = 0;
+    d.nHarmonicPhase = 1;
+}
+
+PlayEvent* EventBuilder::Finish()
+{
+    std::stable_sort(m_events.begin(), m_events.end(),
+                     [](const PlayEvent* x, const PlayEvent* y) { return x->nTime < y->nTime; });
+    PlayEvent* prev = nullptr;
+    for (PlayEvent* e : m_events) {
+        e->pPrev = prev;
+        e->pNext = nullptr;
+        if (prev) prev->pNext = e;
+        prev = e;
+    }
+    return m_events.empty() ? nullptr : m_events.front();
+}
+
+}  // namespace
+
+PlayEvent* BuildEventList(CMirvantaDoc* pDoc)
+{
+    EventBuilder builder(pDoc);
+    int base = 0;
+    for (const Measure* m = pDoc->m_pFirstMeasure; m; m = m->pNext) {
+        for (const Note* n = m->pFirstNote; n; n = n->pNext)
+            builder.AddNote(n, base, n == m->pFirstNote ? m->nNumber : 0);
+        base += MeasureLength(m);
+    }
+    return builder.Finish();
+}
+
+void FreeEventList(PlayEvent* pFirst)
+{
+    while (pFirst) {
+        PlayEvent* next = pFirst->pNext;
+        delete pFirst;
+        pFirst = next;
+    }
+}
+
+int WriteVarLen(std::uint32_t nValue, unsigned char* pOut)
+{
+    unsigned char groups[5];
+    int n = 0;
+    do {
+        groups[n++] = static_cast<unsigned char>(nValue & 0x7F);
+        nValue >>= 7;
+    } while (nValue && n < 5);
+    for (int i = 0; i < n; ++i) pOut[i] = groups[n - 1 - i] | (i < n - 1 ? 0x80 : 0);
+    return n;
+}
+
+int MeasureStartTick(const CMirvantaDoc* pDoc, int n)
+{
+    int t = 0;
+    for (const Measure* m = pDoc->m_pFirstMeasure; m && m->nNumber < n; m = m->pNext) t += MeasureLength(m);
+    return t;
+}

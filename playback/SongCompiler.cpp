@@ -1,0 +1,166 @@
+// Turns the fingered song into the player's one MIDI track: note messages, a marker at every
+// measure, a hand picture at every consistent time step, and half-speed cue points.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "doc/MirvantaDoc.h"
+#include "fingering/EventList.h"
+#include "fingering/FingeringEngine.h"
+#include "fingering/HandTracker.h"
+#include "playback/MidiTrack.h"
+#include "playback/SongPlayer.h"
+
+namespace {
+
+constexpr int kSongTicksPerQuarter = 72;
+constexpr std::size_t kInitialTrackBytes = 1024;
+constexpr std::size_t kInitialMeasureOffsets = 1024;
+constexpr int kSoftVelocity = 80;
+constexpr int kFullVelocity = 127;
+
+int ToMidiTicks(int nSongTicks) { return nSongTicks * kMidiTicksPerQuarter / kSongTicksPerQuarter; }
+
+class TrackWriter {
+public:
+    explicit TrackWriter(std::vector<BYTE>& bytes) : m_bytes(bytes) { m_bytes.reserve(kInitialTrackBytes); }
+
+    void Byte(int b) { m_bytes.push_back(static_cast<BYTE>(b)); }
+    void VarLen(int value)
+    {
+        unsigned char buf[5];
+        const int n = WriteVarLen(static_cast<std::uint32_t>(value), buf);
+        m_bytes.insert(m_bytes.end(), buf, buf + n);
+    }
+    void Marker(int nDelta, int nMeasure)
+    {
+        unsigned char number[5];
+        const int n = WriteVarLen(static_cast<std::uint32_t>(nMeasure), number);
+        VarLen(nDelta);
+        Byte(0xFF);
+        Byte(0x06);
+        VarLen(n + 1);
+        Byte(0xDE);
+        m_bytes.insert(m_bytes.end(), number, number + n);
+    }
+    void Cue(int nValue)
+    {
+        for (int b : {0x00, 0xFF, 0x07, 0x01, nValue}) Byte(b);
+    }
+    void Display(int nDelta, const std::uint8_t (&display)[kHandDisplayBytes])
+    {
+        VarLen(nDelta);
+        Byte(0xF0);
+        Byte(kHandDisplayBytes + 1);
+        Byte(0xFE);
+        m_bytes.insert(m_bytes.end(), display, display + kHandDisplayBytes);
+    }
+
+private:
+    std::vector<BYTE>& m_bytes;
+};
+
+// Finger 1 and finger 4 bound the hand: a picture whose slots contradict the fret order, or that
+// crowds the outer fingers into the wrong places at their fret, is not shown.
+bool IsConsistent(const HandDisplay& hand)
+{
+    const FingerDisplay* f = hand.fingers;
+    const int s1 = f[0].nSlot;
+    if (s1 == 4 || s1 == 5 || s1 == 7 || s1 == 8 || s1 == 9) return false;
+    for (int k = 1; k < 4; ++k) {
+        const int s = f[k].nSlot;
+        if (f[k].nFret < f[0].nFret) return false;
+        if (f[k].nFret != f[0].nFret) continue;
+        if (s1 == 2 || (s1 == 1 && s != 2) || (s1 == 3 && s != 4 && s != 5) || (s1 == 6 && s != 7 && s != 8 && s != 9))
+            return false;
+    }
+    const int s4 = f[3].nSlot;
+    if (s4 == 3 || s4 == 4 || s4 == 6 || s4 == 7 || s4 == 8) return false;
+    for (int k = 0; k < 3; ++k) {
+        const int s = f[k].nSlot;
+        if (f[k].nFret > f[3].nFret) return false;
+        if (f[k].nFret != f[3].nFret) continue;
+        if (s4 == 1 || (s4 == 2 && s != 1) || (s4 == 5 && s != 3 && s != 4) || (s4 == 9 && s != 6 && s != 7 && s != 8))
+            return false;
+    }
+    return true;
+}
+
+void WriteNote(TrackWriter& w, const PlayEvent& e)
+{
+    if (e.nHarmonicPhase == 2) {
+        // A note-off on the second channel: the display-only events of a harmonic sound nothing.
+        for (int b : {0x81, 0x28, 0x7F}) w.Byte(b);
+        return;
+    }
+    w.Byte(e.nKind == kEventOff ? 0x80 : 0x90);
+    // A capo can push a top note past the MIDI range; a data byte must stay below 0x80.
+    w.Byte(std::clamp(e.nPitch & 0xFF, 0, 127));
+    w.Byte(e.nKind == kEventSoftOn ? kSoftVelocity : kFullVelocity);
+}
+
+}  // namespace
+
+int CMirvantaDoc::CompileSong()
+{
+    const int nResult = FingeringEngine::Run(this);
+    ComputeBarreExtent(this);
+    m_pPlayer->FreeTracks();
+    CMidiTrack* pTrack = m_pPlayer->AddTrack();
+    pTrack->m_measureOffsets.reserve(kInitialMeasureOffsets);
+    TrackWriter w(pTrack->m_events);
+
+    PlayEvent* pEvents = BuildEventList(this);
+    FingerboardState state;
+    ResetFingerboard(state);
+    HandDisplay hand;
+    int nPrevTime = -1;
+    int nHalfStart = -1;
+    int nHalfEnd = -1;
+    for (const PlayEvent* e = pEvents; e; e = e->pNext) {
+        int nMarkerDelta = 0;
+        if (e->nMeasureMark != 0) {
+            const int t = MeasureStartTick(this, e->nMeasureMark);
+            if (t >= nPrevTime) {
+                nMarkerDelta = ToMidiTicks(t - nPrevTime);
+                nPrevTime = t;
+            }
+            w.Marker(nMarkerDelta, e->nMeasureMark);
+        }
+        int nDelta = ToMidiTicks(e->nTime - nPrevTime);
+        nPrevTime = e->nTime;
+        if (nMarkerDelta + nDelta != 0) {
+            if (const PlayEvent* pNext = ApplyTimeStep(e, state)) {
+                ComputeHandDisplay(state, pNext, hand);
+                int nMask;
+                int frets[6];
+                StringSummary(state, nMask, frets);
+                if (IsConsistent(hand)) {
+                    std::uint8_t packed[kHandDisplayBytes];
+                    PackHandDisplay(hand, nMask, frets, packed);
+                    w.Display(nDelta, packed);
+                    nDelta = 0;
+                }
+            }
+        }
+        w.VarLen(nDelta);
+        WriteNote(w, *e);
+        if (e->nHalfSpeed == 1) {
+            if (e->nKind != kEventOff && e->nTime != nHalfStart) {
+                w.Cue(0xA1);
+                nHalfStart = e->nTime;
+            } else if (e->nKind == kEventOff && e->nTime != nHalfEnd) {
+                w.Cue(0xA0);
+                nHalfEnd = e->nTime;
+            }
+        }
+    }
+    w.Marker(1, CountMeasures());
+    for (int b : {0x7F, 0xFF, 0x2F, 0x00}) w.Byte(b);
+
+    pTrack->m_nLength = static_cast<unsigned>(pTrack->m_events.size());
+    pTrack->m_events.shrink_to_fit();
+    FreeEventList(pEvents);
+    pTrack->BuildMeasureIndex();
+    return nResult;
+}

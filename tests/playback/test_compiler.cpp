@@ -1,0 +1,197 @@
+// The song compiler's track bytes.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "doc/MirvantaDoc.h"
+#include "doc/SongText.h"
+#include "playback/MidiTrack.h"
+#include "playback/SongPlayer.h"
+
+namespace {
+
+struct Compiled {
+    int nResult;
+    std::vector<BYTE> bytes;
+    std::vector<std::string> items;  // "delta what" per event, for reading
+    std::vector<int> offsets;
+};
+
+std::string Hex(const BYTE* p, std::size_t n)
+{
+    std::string s;
+    char buf[4];
+    for (std::size_t i = 0; i < n; ++i) {
+        std::snprintf(buf, sizeof buf, i ? " %02X" : "%02X", p[i]);
+        s += buf;
+    }
+    return s;
+}
+
+// Splits the track into its items: "6 marker 1", "0 display", "0 90 3C 7F", "0 cue A1", "127 end".
+std::vector<std::string> Describe(const std::vector<BYTE>& b)
+{
+    std::vector<std::string> items;
+    std::size_t i = 0;
+    auto varlen = [&] {
+        int v = 0;
+        while (i < b.size()) {
+            const BYTE x = b[i++];
+            v = (v << 7) | (x & 0x7F);
+            if (!(x & 0x80)) break;
+        }
+        return v;
+    };
+    while (i < b.size()) {
+        const std::string delta = std::to_string(varlen()) + " ";
+        if (b[i] == 0xFF) {
+            const BYTE type = b[i + 1];
+            i += 2;
+            const int len = varlen();
+            const std::size_t data = i;
+            i += static_cast<std::size_t>(len);
+            if (type == 0x06) {
+                std::size_t k = data + 1;
+                int n = 0;
+                while (k < i) n = (n << 7) | (b[k++] & 0x7F);
+                items.push_back(delta + "marker " + std::to_string(n));
+            } else if (type == 0x07) {
+                items.push_back(delta + "cue " + Hex(&b[data], 1));
+            } else {
+                items.push_back(delta + "meta " + Hex(&type, 1));
+            }
+        } else if (b[i] == 0xF0) {
+            ++i;
+            const int len = varlen();
+            items.push_back(delta + (len == 64 && b[i] == 0xFE ? "display" : "sysex"));
+            i += static_cast<std::size_t>(len);
+        } else {
+            items.push_back(delta + Hex(&b[i], 3));
+            i += 3;
+        }
+    }
+    return items;
+}
+
+Compiled Compile(const std::string& text)
+{
+    CMirvantaDoc doc;
+    std::istringstream in(text);
+    std::string error;
+    EXPECT_TRUE(ParseSongText(in, doc, &error)) << error;
+    Compiled c;
+    c.nResult = doc.CompileSong();
+    EXPECT_EQ(doc.m_pPlayer->TrackCount(), 1);
+    const CMidiTrack* t = doc.m_pPlayer->TrackAt(0);
+    EXPECT_EQ(t->m_nLength, t->m_events.size());
+    EXPECT_EQ(t->m_nPos, 0u);
+    c.bytes = t->m_events;
+    c.items = Describe(c.bytes);
+    c.offsets = t->m_measureOffsets;
+    return c;
+}
+
+using Items = std::vector<std::string>;
+
+TEST(Compiler, EmptySongIsTheEndMarkerAndTheEndOfTrack)
+{
+    const Compiled c = Compile("measure 4/4\n");
+    EXPECT_EQ(Hex(c.bytes.data(), c.bytes.size()), "01 FF 06 02 DE 01 7F FF 2F 00");
+    EXPECT_EQ(c.offsets, (std::vector<int>{0}));
+}
+
+TEST(Compiler, FirstNoteOpensWithMarkerPictureAndNoteOn)
+{
+    const Compiled c = Compile("measure 4/4\nnote 60 start=0 dur=72 y=0 finger=1 string=2\n");
+    EXPECT_EQ(c.nResult, 0);
+    ASSERT_GE(c.bytes.size(), 6u + 67u + 4u);
+    EXPECT_EQ(Hex(c.bytes.data(), 6), "06 FF 06 02 DE 01");
+    EXPECT_EQ(Hex(&c.bytes[6], 4), "00 F0 40 FE");
+    EXPECT_EQ(Hex(&c.bytes[6 + 67], 4), "00 90 3C 7F");
+    // Finger 1 at fret 1 on string index 1; the rest hover higher up the neck.
+    EXPECT_EQ(Hex(&c.bytes[10], 2), "01 02");
+    EXPECT_EQ(c.items, (Items{"6 marker 1", "0 display", "0 90 3C 7F", "480 80 3C 7F", "1 marker 1", "127 meta 2F"}));
+}
+
+TEST(Compiler, TimingOfRestsStaccatoAndMeasures)
+{
+    struct Case {
+        const char* name;
+        const char* song;
+        Items expected;
+    };
+    const Case cases[] = {
+        {"a measure that starts with a rest",
+         "measure 4/4\nnote 60 start=72 dur=72 y=0 finger=1 string=2\n",
+         {"6 marker 1", "480 display", "0 90 3C 7F", "480 80 3C 7F", "1 marker 1", "127 meta 2F"}},
+        {"staccato quarter: its note-off a third early",
+         "measure 4/4\nnote 60 start=0 dur=72 y=0 finger=1 string=2 stacc=1\n",
+         {"6 marker 1", "0 display", "0 90 3C 7F", "320 80 3C 7F", "1 marker 1", "127 meta 2F"}},
+        {"markers at every measure's start, not at its first note",
+         "measure 2/4\nnote 60 start=0 dur=144 y=0 finger=1 string=2\nmeasure 2/4\nnote 62 start=72 dur=72 y=0 finger=3 string=2\n",
+         {"6 marker 1", "0 display", "0 90 3C 7F", "960 display", "0 80 3C 7F", "0 marker 2", "480 display", "0 90 3E 7F",
+          "480 80 3E 7F", "1 marker 2", "127 meta 2F"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Compile(c.song).items, c.expected);
+    }
+}
+
+TEST(Compiler, SoftNotesHarmonicsAndHalfSpeedCues)
+{
+    // Slide 60 -> 62 on one string: one step at velocity 80, the target also soft.
+    const Items slide = Compile("measure 4/4\nnote 60 start=0 dur=72 y=0 finger=1 string=2 slide=1\n"
+                                "note 62 start=72 dur=72 y=0 finger=1 string=2 slide=1\n").items;
+    EXPECT_NE(std::find(slide.begin(), slide.end(), "0 90 3D 50"), slide.end());
+    EXPECT_NE(std::find(slide.begin(), slide.end(), "0 90 3E 50"), slide.end());
+
+    // A harmonic sounds soft; its two display-only events write the silent placeholder.
+    const Items harmonic = Compile("measure 4/4\nnote 55 start=0 dur=72 y=0 harm=12 hpitch=67 finger=0 string=3\n").items;
+    EXPECT_EQ(std::count(harmonic.begin(), harmonic.end(), "0 81 28 7F"), 2);
+    EXPECT_NE(std::find(harmonic.begin(), harmonic.end(), "0 90 43 50"), harmonic.end());
+
+    // Two half-speed notes starting together: one cue to slow down and one to come back.
+    const Items half = Compile("measure 4/4\nnote 60 start=0 dur=72 y=0 finger=1 string=2 half=1\n"
+                               "note 64 start=0 dur=72 y=0 finger=0 string=1 half=1\n").items;
+    EXPECT_EQ(std::count(half.begin(), half.end(), "0 cue A1"), 1);
+    EXPECT_EQ(std::count(half.begin(), half.end(), "0 cue A0"), 1);
+}
+
+TEST(Compiler, AHandPictureThatContradictsItselfIsNotWritten)
+{
+    // Finger 1 at fret 5 and finger 2 at fret 3: finger 2 would lie below finger 1.
+    const Items crossed = Compile("measure 4/4\nnote 55 start=0 dur=72 y=0 finger=1 string=4\n"
+                                  "note 62 start=0 dur=72 y=0 finger=2 string=2\n").items;
+    EXPECT_EQ(crossed[1], "0 90 37 7F");
+    EXPECT_EQ(std::count(crossed.begin(), crossed.end(), "0 display"), 0);
+    const Items natural = Compile("measure 4/4\nnote 55 start=0 dur=72 y=0 finger=1 string=4\n"
+                                  "note 64 start=0 dur=72 y=0 finger=2 string=2\n").items;
+    EXPECT_EQ(natural[1], "0 display");
+}
+
+TEST(Compiler, UnplayableNotesStillSoundAndReportTheEngineResult)
+{
+    // Pitch 30 lies below the lowest string: no place, no finger, but its note messages remain
+    // and the picture shows an empty hand.
+    const Compiled c = Compile("measure 4/4\nnote 30 start=0 dur=72 y=0\n");
+    EXPECT_EQ(c.nResult, 1);
+    EXPECT_EQ(c.items, (Items{"6 marker 1", "0 display", "0 90 1E 7F", "480 80 1E 7F", "1 marker 1", "127 meta 2F"}));
+    EXPECT_EQ(Hex(&c.bytes[10], 2), "64 00");
+}
+
+TEST(Compiler, TooLongASongStillGetsItsWholeTrack)
+{
+    std::string song;
+    for (int m = 0; m < 201; ++m) song += "measure 4/4\nnote 60 start=0 dur=72 y=0 finger=1 string=2\n";
+    const Compiled c = Compile(song);
+    EXPECT_EQ(c.nResult, 2);
+    ASSERT_GE(c.items.size(), 2u);
+    EXPECT_EQ(c.items[c.items.size() - 2], "1 marker 201");
+    EXPECT_EQ(c.items.back(), "127 meta 2F");
+    EXPECT_EQ(c.offsets.size(), 202u);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "tools/ToolPlayback.h"
+
+#include <iostream>
+
+#include "doc/MirvantaDoc.h"
+#include "platform/core/MessageQueueWnd.h"
+#include "platform/mm/Clock.h"
+#include "platform/mm/MidiOutput.h"
+#include "playback/MidiOutDevice.h"
+#include "playback/SongPlayer.h"
+
+namespace {
+
+constexpr int kWaitSliceMs = 50;
+constexpr BYTE kProgramChange = 0xC0;
+
+void Handle(const QueuedMessage& m, const PlaybackOptions& options)
+{
+    if (m.message == WM_PLAY_MEASURE && options.onMeasure) options.onMeasure(static_cast<int>(m.wParam));
+}
+
+void Drain(CMessageQueueWnd& window, const PlaybackOptions& options)
+{
+    for (const QueuedMessage& m : window.TakeAll()) Handle(m, options);
+}
+
+}  // namespace
+
+PlaybackResult PlaySongToEnd(CMirvantaDoc& doc, const PlaybackOptions& options)
+{
+    if (!options.strOutput.empty()) mm::SetOutputSpec(options.strOutput);
+    mm::UseVirtualClock(options.bVirtualClock);
+    CSongPlayer& player = *doc.m_pPlayer;
+    CMessageQueueWnd window;
+    player.m_pView = &window;
+    player.m_pDevice->m_hWndOwner = &window;
+    player.m_pDevice->m_uDeviceId = MIDI_MAPPER;
+    if (player.m_pDevice->Open() != 0) {
+        std::cerr << "mirvanta-tool: " << mm::LastOpenError() << "\n";
+        return {1, 0, 0};
+    }
+    doc.CompileSong();
+    player.RewindAll();
+    player.m_pDevice->SendShort(kProgramChange, static_cast<BYTE>(doc.m_nProgram & 0x7F), 0);
+    const double dStartMs = mm::NowMs();
+    if (const int r = player.Start(); r != 0) {
+        std::cerr << "mirvanta-tool: the player did not start (" << r << ")\n";
+        player.m_pDevice->Close();
+        return {1, 0, dStartMs};
+    }
+    QueuedMessage m;
+    while (player.IsRunning()) {
+        if (options.bVirtualClock)
+            mm::AdvanceVirtualClock(1);
+        else if (window.Wait(m, kWaitSliceMs))
+            Handle(m, options);
+        Drain(window, options);
+    }
+    Drain(window, options);
+    const double dSongMs = mm::NowMs() - dStartMs;
+    player.m_pDevice->Close();  // a WAV output writes its last samples here
+    player.m_pView = nullptr;
+    mm::UseVirtualClock(false);
+    return {0, dSongMs, dStartMs};
+}
