@@ -95,6 +95,9 @@ public:
         m_settings = new_fluid_settings();
         fluid_settings_setnum(m_settings, "synth.gain", kGain);
         fluid_settings_setnum(m_settings, "synth.sample-rate", kSampleRateHz);
+        // Samples load with the instruments that are chosen, not all at once: the General MIDI
+        // SoundFont otherwise holds up the program's start for most of a second.
+        fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
         // The file first: a wrong path should not cost the SoundFont's loading time.
         if (pszWavPath) {
             m_wav = std::fopen(pszWavPath, "wb");
@@ -152,13 +155,15 @@ private:
     bool OpenAudioDriver(std::string* pError)
     {
         m_driver = new_fluid_audio_driver(m_settings, m_synth);
+        // The default driver's complaint says most; the others are tried quietly after it.
+        const std::string reason = FluidError("no sound device: FluidSynth could not open its audio driver");
         // FluidSynth's default is one driver; desktops may serve another.
         for (const char* name : {"pulseaudio", "alsa", "jack", "sdl2"}) {
             if (m_driver) break;
             fluid_settings_setstr(m_settings, "audio.driver", name);
             m_driver = new_fluid_audio_driver(m_settings, m_synth);
         }
-        return m_driver || Fail(pError, FluidError("no sound device: FluidSynth could not open an audio driver"));
+        return m_driver || Fail(pError, reason);
     }
 
     // Writes the audio of the time since the last message, up to nowMs after the output opened.

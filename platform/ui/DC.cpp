@@ -94,28 +94,28 @@ T* CDC::Remember(const T& obj)
     else return &m_oldBitmaps.emplace_back(obj);
 }
 
+template <class T>
+T* CDC::Select(T& current, T* pNew)
+{
+    if (!pNew || pNew->IsNull()) return nullptr;
+    T* old = Remember(current);
+    current.m_data = pNew->m_data;
+    return old;
+}
+
 CPen* CDC::SelectObject(CPen* pPen)
 {
-    if (!pPen || pPen->IsNull()) return nullptr;
-    CPen* old = Remember(m_pen);
-    m_pen.m_data = pPen->m_data;
-    return old;
+    return Select(m_pen, pPen);
 }
 
 CBrush* CDC::SelectObject(CBrush* pBrush)
 {
-    if (!pBrush || pBrush->IsNull()) return nullptr;
-    CBrush* old = Remember(m_brush);
-    m_brush.m_data = pBrush->m_data;
-    return old;
+    return Select(m_brush, pBrush);
 }
 
 CFont* CDC::SelectObject(CFont* pFont)
 {
-    if (!pFont || pFont->IsNull()) return nullptr;
-    CFont* old = Remember(m_font);
-    m_font.m_data = pFont->m_data;
-    return old;
+    return Select(m_font, pFont);
 }
 
 CBitmap* CDC::SelectObject(CBitmap* pBitmap)

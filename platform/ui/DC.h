@@ -69,6 +69,8 @@ protected:
 private:
     template <class T>
     T* Remember(const T& obj);
+    template <class T>
+    T* Select(T& current, T* pNew);
     void DrawThickSegment(int x0, int y0, int x1, int y1, const PenData& pen);
     void DrawThinSegment(int x0, int y0, int x1, int y1, COLORREF c);
     void FillClipped(int l, int t, int r, int b, COLORREF c);

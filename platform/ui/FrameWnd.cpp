@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeySequence>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -20,6 +22,9 @@
 #include "platform/ui/WinApp.h"
 
 namespace {
+
+constexpr int kDefaultWidthPx = 1200;
+constexpr int kDefaultHeightPx = 720;
 
 QKeySequence KeyOf(const Accelerator& a)
 {
@@ -79,6 +84,8 @@ const MessageMap* CFrameWnd::GetMessageMap() const
     static constexpr MessageEntry entries[] = {
         msgmap::OnCreate<&CFrameWnd::OnCreate>(),
         msgmap::Command<&CFrameWnd::OnAppExit>(ID_APP_EXIT),
+        msgmap::CommandRange<&CFrameWnd::OnBarCheck>(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR),
+        msgmap::UpdateCommandUI<&CFrameWnd::OnUpdateControlBarMenu>(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR),
     };
     static const MessageMap map{CWnd::GetMessageMap(), entries};
     return &map;
@@ -88,6 +95,10 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, CWnd*, CCreateContext* pContext)
 {
     auto* window = new QMainWindow;
     m_frame->window = window;
+    // The system's default placement gives a roomy window; here the same, within the screen.
+    QSize size(kDefaultWidthPx, kDefaultHeightPx);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
+    window->resize(size);
     auto* central = new QWidget(window);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -219,6 +230,24 @@ void CFrameWnd::OnClose()
     AfxPostQuitMessage(0);
     if (QWidget* w = GetWidget()) w->hide();
     DestroyWindow();
+}
+
+// The bar a View menu command shows and hides: the first one with the standard identifier.
+CWnd* CFrameWnd::ControlBarOf(UINT nID)
+{
+    return dynamic_cast<CWnd*>(FindChildControl(nID == ID_VIEW_TOOLBAR ? AFX_IDW_TOOLBAR : AFX_IDW_STATUS_BAR));
+}
+
+void CFrameWnd::OnBarCheck(UINT nID)
+{
+    if (CWnd* bar = ControlBarOf(nID)) bar->ShowWindow(bar->GetWidget()->isHidden() ? SW_SHOW : SW_HIDE);
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
+{
+    CWnd* bar = ControlBarOf(pCmdUI->m_nID);
+    pCmdUI->Enable(bar != nullptr);
+    pCmdUI->SetCheck(bar && !bar->GetWidget()->isHidden());
 }
 
 void CFrameWnd::OnAppExit()

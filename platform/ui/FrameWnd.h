@@ -44,6 +44,9 @@ public:
     // Closes the frame after the document agrees (asks to save a modified song).
     void OnClose();
     void OnAppExit();
+    // View menu: shows or hides the tool bar or the status bar, and ticks the item.
+    void OnBarCheck(UINT nID);
+    void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
 
     // Active view, then this frame, then the application.
     BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) override;
@@ -62,6 +65,7 @@ protected:
 
 private:
     friend struct FrameImpl;
+    CWnd* ControlBarOf(UINT nID);
     CCreateContext* m_pCreateContext = nullptr;
     std::unique_ptr<FrameImpl> m_frame;
     CView* m_pActiveView = nullptr;

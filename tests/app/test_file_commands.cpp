@@ -152,7 +152,7 @@ TEST_F(FileCommandsTest, FileCommandsAreGreyWhilePlayingAndBackAfterStop)
     EXPECT_FALSE(Frame()->m_wndToolBar.IsButtonEnabled(ID_FILE_SAVE));
     EXPECT_FALSE(Frame()->m_wndNoteBar.IsButtonEnabled(359));
     EXPECT_TRUE(Frame()->m_wndPlayBar.IsButtonEnabled(312));  // the play commands stay
-    EXPECT_TRUE(enabled(ID_FILE_SAVE_AS) == FALSE);
+    EXPECT_FALSE(enabled(ID_FILE_SAVE_AS));
 
     Command(312);
     Frame()->UpdateCommandUI();

@@ -1,6 +1,9 @@
 // The main frame on the running program: its bars, menu and tooltips, and the measure scroll bar
 // in the score display and during playback, driven through the real scroll-bar widget.
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolBar>
+#include <QToolTip>
 #include <sstream>
 
 #include "platform/ui/Menu.h"
@@ -84,6 +87,27 @@ TEST_F(MainFrameTest, TheSampleItemOfTheMenuCarriesTheSampleSongCommand)
     EXPECT_EQ(text, CString(txtMenuSampleSong.Get()));
 }
 
+TEST_F(MainFrameTest, TheViewMenuHidesAndShowsTheBarsAndTicksItsItems)
+{
+    auto state = [this](UINT id) {
+        CCmdUI ui(id);
+        ui.DoUpdate(Frame());
+        return ui.m_nCheck;
+    };
+    const struct { UINT id; CWnd* bar; } cases[] = {
+        {ID_VIEW_TOOLBAR, &Frame()->m_wndToolBar},
+        {ID_VIEW_STATUS_BAR, &Frame()->m_wndStatusBar},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(state(c.id), 1) << c.id;
+        Command(c.id);
+        EXPECT_FALSE(c.bar->IsWindowVisible()) << c.id;
+        EXPECT_EQ(state(c.id), 0) << c.id;
+        Command(c.id);
+        EXPECT_TRUE(c.bar->IsWindowVisible()) << c.id;
+    }
+}
+
 TEST_F(MainFrameTest, OwnButtonsGetTheFramesTooltipsAndOthersAreLeftToTheStandardOnes)
 {
     auto ask = [this](CWnd* pWnd, UINT id, CString* pText) {
@@ -106,6 +130,24 @@ TEST_F(MainFrameTest, OwnButtonsGetTheFramesTooltipsAndOthersAreLeftToTheStandar
     EXPECT_EQ(text, CString(txtMeasureBarTip.Get()));
     EXPECT_TRUE(ask(&Frame()->m_wndMeasureBar, IDC_MEASURE_BAR_LABEL, nullptr));
     EXPECT_FALSE(ask(&Frame()->m_wndMeasureBar, 0, nullptr));
+}
+
+TEST_F(MainFrameTest, HoveringAButtonShowsItsTip)
+{
+    auto hover = [](CToolBar& bar, UINT id) {
+        auto* qbar = static_cast<QToolBar*>(bar.GetWidget());
+        for (QAction* a : qbar->actions()) {
+            if (a->property("mirvantaCommand").toUInt() != id) continue;
+            QWidget* button = qbar->widgetForAction(a);
+            QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+            QCoreApplication::sendEvent(button, &event);
+            return QToolTip::text();
+        }
+        return QString("no button");
+    };
+    EXPECT_EQ(hover(Frame()->m_wndNoteBar, 359), QString::fromUtf8(txtTipLength4.Get()));
+    EXPECT_EQ(hover(Frame()->m_wndPlayBar, 312), QString::fromUtf8(txtTipStop.Get()));
+    EXPECT_EQ(hover(Frame()->m_wndToolBar, ID_FILE_NEW), QString::fromUtf8(FindCommandTip(ID_FILE_NEW).c_str()));
 }
 
 TEST_F(MainFrameTest, RightArrowAppendsAMeasureOnlyAfterANonEmptyOne)

@@ -72,7 +72,8 @@ TEST(RealTimer, KillFromOutsideWaitsForTheRunningCallback)
     Counter c;
     const UINT id = timeSetEvent(1, 1, CountingCallback, reinterpret_cast<DWORD_PTR>(&c), TIME_PERIODIC);
     ASSERT_NE(id, 0u);
-    while (c.nCalls < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 2000 && c.nCalls < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(c.nCalls, 3);
     EXPECT_EQ(timeKillEvent(id), MMSYSERR_NOERROR);
     const int nAfterKill = c.nCalls;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
