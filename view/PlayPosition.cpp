@@ -1,5 +1,6 @@
 // The playing position on the guitar: the measure bar follows 0x401, the hand and the sounding
 // strings follow 0x402, and 0x403 moves a playlist on to its next song.
+#include <cstddef>
 #include <cstdint>
 
 #include "doc/MirvantaDoc.h"
@@ -59,7 +60,7 @@ LRESULT CMirvantaView::OnPlayFingering(WPARAM wParam, LPARAM)
     g_chShownFret = D[0];
     g_chShownSpan = static_cast<std::int8_t>(D[kLastFingerFret] - D[0] + 1);
     DrawStrings(pDC, static_cast<std::uint8_t>(D[kSoundMask]), D + kStringFrets, nCapo);
-    for (int k = 0; k < 4; ++k) {
+    for (std::ptrdiff_t k = 0; k < 4; ++k) {
         const std::int8_t* f = D + kFingerStride * k;
         DrawFinger(pDC, f[0], f[1], f + 2, f + 8);
     }

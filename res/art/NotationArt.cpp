@@ -98,7 +98,10 @@ QImage NotationBitmap()
     Supersampled s(106, 145, kScale, Qt::white);
     QPainter& p = s.Painter();
     DrawClef(p);
-    for (int d = 0; d <= 9; ++d) DrawDigit(p, d, QPointF(39 + 22 * (d / 4), 35 * (d % 4)));
+    for (int d = 0; d <= 9; ++d) {
+        const int column = d / 4, row = d % 4;  // four digits to a column
+        DrawDigit(p, d, QPointF(39 + 22 * column, 35 * row));
+    }
     DrawSharp(p, QPointF(83, 70));
     DrawFlat(p, QPointF(94, 70));
     return s.Finish().convertToFormat(QImage::Format_RGB32);

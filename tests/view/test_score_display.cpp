@@ -3,6 +3,8 @@
 
 #include "platform/core/Resources.h"
 #include "ViewFixture.h"
+#include "platform/ui/DC.h"
+#include "view/ScoreDraw.h"
 #include "view/ViewLayout.h"
 
 namespace {
@@ -139,5 +141,34 @@ TEST_F(ScoreDisplayTest, KeySignatureGlyphsAndClefMoveLeftByElevenPixelsEach)
         }
         // (The last of seven flats stands at B + 66.) The clef: 49 pixels left of the numerator when there is no accidental.
         EXPECT_TRUE(ShowsGlyph(g, B - 44, T + 73, CPoint(0, 0), kClefWidth, kClefHeight));
+    }
+}
+
+TEST_F(ScoreDisplayTest, PreviewOfTheNextMeasureShowsItsFirstQuarterOnly)
+{
+    const struct {
+        int start, dur;
+        bool cut;
+    } cases[] = {{60, 36, true}, {0, 72, false}, {0, 73, true}};
+    CreateView(kWidth, kHeight);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        LoadSong("measure 4/4\nmeasure 4/4\nnote 67 start=" + std::to_string(c.start) + " dur=" + std::to_string(c.dur) +
+                 " y=90\n");
+        view.Invalidate();
+        Grab();
+        CDC* pDC = view.GetDC();
+        DrawPreviewNote(pDC, doc.FindMeasure(2)->pFirstNote);
+        view.ReleaseDC(pDC);
+        const QImage g = Grab();
+        const int right = g_nScoreLeft + 288 + (c.cut ? 72 : c.start + c.dur);
+        const int mid = g_nScoreTop + 90 + 4;
+        const QRgb grey = Rgb(kNotePreview);
+        EXPECT_EQ(g.pixel(g_nScoreLeft + 288 + c.start + 1, mid), grey);
+        // A cut note ends in a 3-pixel mark of its own colour centred on its last column, one pixel
+        // past the bar; a whole note ends in its outline.
+        EXPECT_EQ(g.pixel(right - 1, mid), c.cut ? grey : qRgb(0, 0, 0));
+        EXPECT_EQ(g.pixel(right, mid), c.cut ? grey : qRgb(255, 255, 255));
+        EXPECT_EQ(g.pixel(right + 1, mid), qRgb(255, 255, 255));
     }
 }
