@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <utility>
 
 #include "platform/ui/UiSeams.h"
 
@@ -111,8 +112,11 @@ int CWinApp::ExitInstance()
 
 int CWinApp::Run()
 {
-    if (g_bQuitPosted) return g_nQuitCode;
-    return QApplication::exec();
+    // A quit asked for before the loop runs (the window closed during start-up) ends it at once.
+    if (std::exchange(g_bQuitPosted, false)) return g_nQuitCode;
+    const int code = QApplication::exec();
+    g_bQuitPosted = false;
+    return code;
 }
 
 CWinApp* AfxGetWinApp()

@@ -70,6 +70,18 @@ TEST_F(AppTest, AFileThatCannotBeOpenedEndsTheStartAfterSayingSo)
     EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, MB_ICONERROR);
 }
 
+TEST_F(AppTest, WithoutAMidiOutputTheProgramWarnsAndCloses)
+{
+    mm::SetOutputSpec("wav:" + ::testing::TempDir() + "no-such-folder/out.wav");
+    uitest::QueueMessageBoxAnswer(IDOK);
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, MB_ICONWARNING);
+    ASSERT_NE(app.m_pMainWnd, nullptr);
+    EXPECT_FALSE(app.m_pMainWnd->IsWindow());
+    EXPECT_EQ(app.Run(), 0);  // the loop ends at once instead of running without a window
+}
+
 TEST_F(AppTest, ClosingTheWindowAsksAboutAChangedSong)
 {
     ASSERT_TRUE(Start());
