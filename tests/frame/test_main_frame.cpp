@@ -160,6 +160,12 @@ TEST_F(MainFrameTest, HoveringAButtonShowsItsTip)
     EXPECT_EQ(hover(Frame()->m_wndNoteBar, 359), QString::fromUtf8(txtTipLength4.Get()));
     EXPECT_EQ(hover(Frame()->m_wndPlayBar, 312), QString::fromUtf8(txtTipStop.Get()));
     EXPECT_EQ(hover(Frame()->m_wndToolBar, ID_FILE_NEW), QString::fromUtf8(FindCommandTip(ID_FILE_NEW).c_str()));
+
+    // The measure bar's controls show the bar's tip.
+    QWidget* scroll = ScrollWnd()->GetWidget();
+    QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), scroll->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(scroll, &event);
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8(txtMeasureBarTip.Get()));
 }
 
 TEST_F(MainFrameTest, RightArrowAppendsAMeasureOnlyAfterANonEmptyOne)
