@@ -151,6 +151,10 @@ void CSongPlayer::FreeTracks()
 {
     CSingleLock lock(m_pLock, TRUE);
     m_tracks.clear();
+    // The next tracks start from their beginning: no slow passage and no position carry over.
+    m_nTickRate = kNormalTickRate;
+    m_nSongTicks = 0;
+    m_nAccum = 0;
 }
 
 CMidiTrack* CSongPlayer::AddTrack()

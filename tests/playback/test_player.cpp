@@ -199,6 +199,23 @@ TEST_F(PlayerTest, PauseKeepsThePositionAndRewindReturnsToTheStart)
     EXPECT_EQ(player.m_nSongTicks, 0);
 }
 
+TEST_F(PlayerTest, ASongRecompiledAfterAPauseInAHalfSpeedPassageStartsAtNormalSpeed)
+{
+    AddTrack({0x00, 0xFF, 0x07, 0x01, 0xA1, QUARTER_NOTE});
+    ASSERT_EQ(player.Start(), 0);
+    mm::AdvanceVirtualClock(100);
+    player.Stop();  // paused inside the slow passage
+    ASSERT_EQ(player.m_nTickRate, 240);
+    CaptureLog::Instance().TakeNotes();
+    player.FreeTracks();  // what a recompilation does first
+    AddTrack({QUARTER_NOTE});
+    ASSERT_EQ(player.Start(), 0);
+    RunUntilStopped(5000);
+    const auto notes = CaptureLog::Instance().TakeNotes();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NEAR(notes[1].dTimeMs - notes[0].dTimeMs, 500, 4);
+}
+
 // The real timer thread: a one-measure range wraps from inside its own tick several times and
 // the user-interface thread stops it while it runs.
 TEST(PlayerRealTime, RangeWrapFromInsideTheTickAndStopFromOutside)
