@@ -220,24 +220,43 @@ void CDC::DrawThickSegment(int x0, int y0, int x1, int y1, const PenData& pen)
     const int b = std::min(std::max(y0, y1) + margin, m_image->height() - 1);
     const QRgb rgb = ToRgb(pen.crColor);
     const double len = std::sqrt(len2);
+    auto inside = [&](int px, int py) {
+        const double wx = px - ax, wy = py - ay;
+        if (len2 == 0) return cap == PS_ENDCAP_ROUND && wx * wx + wy * wy < half * half;
+        if (cap == PS_ENDCAP_ROUND) {
+            const double s = std::clamp((wx * vx + wy * vy) / len2, 0.0, 1.0);
+            const double dx = wx - s * vx, dy = wy - s * vy;
+            return dx * dx + dy * dy < half * half;
+        }
+        const double along = (wx * vx + wy * vy) / len;
+        const double across = std::abs(wx * vy - wy * vx) / len;
+        return along >= -extend && along < len + extend && across < half;
+    };
+    // Strings and frets are horizontal or vertical: between the two ends a pixel is inside exactly
+    // when its distance across the line is under half the width, so only the ends need the test.
+    const bool bAxis = len2 > 0 && cap != PS_ENDCAP_FLAT;  // a flat end leaves out its last pixel
+    const bool bHorizontal = bAxis && y0 == y1, bVertical = bAxis && x0 == x1;
     for (int py = t; py <= b; ++py) {
         auto* line = reinterpret_cast<QRgb*>(m_image->scanLine(py));
-        for (int px = l; px <= r; ++px) {
-            const double wx = px - ax, wy = py - ay;
-            bool inside;
-            if (len2 == 0) {
-                inside = cap == PS_ENDCAP_ROUND && wx * wx + wy * wy < half * half;
-            } else if (cap == PS_ENDCAP_ROUND) {
-                const double s = std::clamp((wx * vx + wy * vy) / len2, 0.0, 1.0);
-                const double dx = wx - s * vx, dy = wy - s * vy;
-                inside = dx * dx + dy * dy < half * half;
-            } else {
-                const double along = (wx * vx + wy * vy) / len;
-                const double across = std::abs(wx * vy - wy * vx) / len;
-                inside = along >= -extend && along < len + extend && across < half;
+        if (bHorizontal || bVertical) {
+            const double across = bHorizontal ? py - ay : 0;
+            const int bodyL = bHorizontal ? static_cast<int>(std::ceil(std::min(ax, bx))) : r + 1;
+            const int bodyR = bHorizontal ? std::min(static_cast<int>(std::floor(std::max(ax, bx))), r) : r;
+            const bool bRowInBody = bVertical && py >= std::min(ay, by) && py <= std::max(ay, by);
+            for (int px = l; px <= r; ++px) {
+                if (px >= bodyL && px <= bodyR) {
+                    if (across * across < half * half) std::fill(line + px, line + bodyR + 1, rgb);
+                    px = bodyR;
+                } else if (bRowInBody) {
+                    if ((px - ax) * (px - ax) < half * half) line[px] = rgb;
+                } else if (inside(px, py)) {
+                    line[px] = rgb;
+                }
             }
-            if (inside) line[px] = rgb;
+            continue;
         }
+        for (int px = l; px <= r; ++px)
+            if (inside(px, py)) line[px] = rgb;
     }
 }
 
