@@ -12,21 +12,13 @@
 #include "doc/MirvantaDoc.h"
 #include "doc/SongText.h"
 #include "frame/MainFrame.h"
-#include "platform/mm/Clock.h"
-#include "platform/mm/MidiOutput.h"
 #include "platform/ui/UiSeams.h"
-#include "res/Resources.h"
+#include "tests/platform/ui/OfflineSession.h"
 #include "view/MirvantaView.h"
 
 class AppTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        InstallResources();
-        mm::SetOutputSpec("null");
-        mm::UseVirtualClock(true);
-        uitest::Reset();
-    }
+    void SetUp() override { offline::Begin(); }
     void TearDown() override
     {
         if (CMirvantaDoc* doc = Doc()) {
@@ -34,8 +26,7 @@ protected:
             doc->SetModifiedFlag(FALSE);  // nothing to ask at exit
         }
         app.ExitInstance();
-        mm::UseVirtualClock(false);
-        EXPECT_EQ(uitest::PendingAnswers(), 0u);
+        offline::End();
     }
 
     // Starts the program with the given arguments; TRUE when InitInstance succeeded.

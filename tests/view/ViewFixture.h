@@ -12,11 +12,9 @@
 
 #include "doc/MirvantaDoc.h"
 #include "doc/SongText.h"
-#include "platform/mm/Clock.h"
-#include "platform/mm/MidiOutput.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/UiSeams.h"
-#include "res/Resources.h"
+#include "tests/platform/ui/OfflineSession.h"
 #include "view/MirvantaView.h"
 
 inline QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -53,18 +51,11 @@ public:
 
 class ViewTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        InstallResources();
-        mm::SetOutputSpec("null");
-        mm::UseVirtualClock(true);
-        uitest::Reset();
-    }
+    void SetUp() override { offline::Begin(); }
     void TearDown() override
     {
         doc.m_pPlayer->Stop();
-        mm::UseVirtualClock(false);
-        EXPECT_EQ(uitest::PendingAnswers(), 0u);
+        offline::End();
     }
 
     // Creates the view with a client area of the given size.
