@@ -1,6 +1,9 @@
 #include "platform/ui/WinApp.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 #include <utility>
 
@@ -140,6 +143,10 @@ void AfxPostQuitMessage(int nExitCode)
 int AfxWinMain(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
+    // The program speaks Japanese, so Qt's own buttons and file dialogs should too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     InstallUiHandlers();
     CWinApp* app = AfxGetWinApp();
     if (!app) return 1;
