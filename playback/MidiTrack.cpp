@@ -37,8 +37,9 @@ bool CarriesKey(BYTE status)
 
 int CMidiTrack::ReadVarLen(unsigned nPos, unsigned* pEnd) const
 {
+    // Four bytes at most, as in a MIDI file: 28 bits can neither go negative nor wrap a position.
     int value = 0;
-    for (int i = 0; i < 5 && nPos < m_nLength; ++i) {
+    for (int i = 0; i < 4 && nPos < m_nLength; ++i) {
         const BYTE b = m_events[nPos++];
         value = (value << 7) | (b & 0x7F);
         if (!(b & 0x80)) break;

@@ -26,6 +26,7 @@ struct Timer {
     LPTIMECALLBACK pfn = nullptr;
     DWORD_PTR dwUser = 0;
     std::atomic<bool> bKilled{false};
+    std::atomic<bool> bExited{false};  // its thread has left the loop and can be joined at once
     bool bVirtual = false;
     std::uint64_t nDueMs = 0;  // virtual timers
     std::thread thread;
@@ -33,7 +34,8 @@ struct Timer {
 
 std::mutex g_mutex;
 std::map<UINT, std::shared_ptr<Timer>> g_timers;
-// Threads of timers killed from inside their own callback: joined by the next kill from elsewhere.
+// Threads of timers killed from inside their own callback: joined by the next kill (a kill from
+// a timer's own callback joins only those that have already finished).
 std::vector<std::shared_ptr<Timer>> g_detached;
 UINT g_nNextId = 1;
 // Atomic so that time stamps on the timer thread never wait for the registry's lock.
@@ -42,7 +44,7 @@ std::atomic<std::uint64_t> g_nVirtualMs{0};
 
 std::mutex g_sampleMutex;
 std::vector<mm::TimerSample> g_samples;
-std::size_t g_nMaxSamples = 0;
+std::atomic<std::size_t> g_nMaxSamples{0};
 
 double ToMs(Clock::time_point t)
 {
@@ -72,6 +74,7 @@ void RunTimerThread(Timer* t)
         t->pfn(t->nId, 0, t->dwUser, 0, 0);
         if (!t->bPeriodic) break;
     }
+    t->bExited.store(true, std::memory_order_release);
 }
 
 void JoinDetached(std::vector<std::shared_ptr<Timer>>& list)
@@ -191,6 +194,7 @@ MMRESULT timeKillEvent(UINT uTimerID)
 {
     std::shared_ptr<Timer> t;
     std::vector<std::shared_ptr<Timer>> toJoin;
+    bool bSelf = false;
     {
         std::lock_guard lock(g_mutex);
         auto it = g_timers.find(uTimerID);
@@ -198,22 +202,29 @@ MMRESULT timeKillEvent(UINT uTimerID)
         t = it->second;
         g_timers.erase(it);
         t->bKilled.store(true, std::memory_order_release);
-        if (t->thread.joinable() && t->thread.get_id() == std::this_thread::get_id()) {
-            // Killed from its own callback: the thread ends when the callback returns.
+        bSelf = t->thread.joinable() && t->thread.get_id() == std::this_thread::get_id();
+        if (bSelf) {
+            // Killed from its own callback: the thread ends when the callback returns. A repeating
+            // range does this on every wrap, so reap the earlier ones that have already finished.
+            auto finished = std::stable_partition(g_detached.begin(), g_detached.end(), [](const auto& d) {
+                return !d->bExited.load(std::memory_order_acquire);
+            });
+            toJoin.assign(finished, g_detached.end());
+            g_detached.erase(finished, g_detached.end());
             g_detached.push_back(t);
-            return MMSYSERR_NOERROR;
-        }
-        toJoin.swap(g_detached);
-        // A detached thread may be the caller itself (a timer killing a newer one it started).
-        auto self = std::find_if(toJoin.begin(), toJoin.end(), [](const auto& d) {
-            return d->thread.get_id() == std::this_thread::get_id();
-        });
-        if (self != toJoin.end()) {
-            g_detached.push_back(*self);
-            toJoin.erase(self);
+        } else {
+            toJoin.swap(g_detached);
+            // A detached thread may be the caller itself (a timer killing a newer one it started).
+            auto self = std::find_if(toJoin.begin(), toJoin.end(), [](const auto& d) {
+                return d->thread.get_id() == std::this_thread::get_id();
+            });
+            if (self != toJoin.end()) {
+                g_detached.push_back(*self);
+                toJoin.erase(self);
+            }
         }
     }
-    if (t->thread.joinable()) t->thread.join();
+    if (!bSelf && t->thread.joinable()) t->thread.join();
     JoinDetached(toJoin);
     return MMSYSERR_NOERROR;
 }

@@ -216,6 +216,25 @@ TEST_F(PlayerTest, ASongRecompiledAfterAPauseInAHalfSpeedPassageStartsAtNormalSp
     EXPECT_NEAR(notes[1].dTimeMs - notes[0].dTimeMs, 500, 4);
 }
 
+TEST_F(PlayerTest, DamagedLengthsEndTheTrackInsteadOfLoopingOrReadingPastIt)
+{
+    // Five-byte lengths that would wrap a 32-bit position back to the start or far past the end.
+    const std::initializer_list<int> tracks[] = {
+        {0x00, 0xFF, 0x01, 0x8F, 0xFF, 0xFF, 0xFF, 0x78},
+        {0x00, 0xFF, 0x51, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F},
+        {0x00, 0xF0, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x01},
+    };
+    for (const auto& bytes : tracks) {
+        SCOPED_TRACE(static_cast<int>(*(bytes.begin() + 2)));
+        player.FreeTracks();
+        AddTrack(bytes);
+        ASSERT_EQ(player.Start(), 0);
+        RunUntilStopped(100);
+        EXPECT_FALSE(player.IsRunning());
+        player.Stop();
+    }
+}
+
 // The real timer thread: a one-measure range wraps from inside its own tick several times and
 // the user-interface thread stops it while it runs.
 TEST(PlayerRealTime, RangeWrapFromInsideTheTickAndStopFromOutside)

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -78,6 +80,42 @@ TEST(RealTimer, KillFromOutsideWaitsForTheRunningCallback)
     const int nAfterKill = c.nCalls;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(c.nCalls, nAfterKill);
+}
+
+// Each callback kills its own timer and starts the next, as a repeating range does on every wrap.
+struct Relay {
+    std::atomic<int> nLeft{0};
+    std::atomic<bool> bDone{false};
+};
+
+void RelayCallback(UINT uTimerID, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR)
+{
+    auto* r = reinterpret_cast<Relay*>(dwUser);
+    timeKillEvent(uTimerID);
+    if (--r->nLeft > 0 && timeSetEvent(1, 1, RelayCallback, dwUser, TIME_PERIODIC) != 0) return;
+    r->bDone = true;
+}
+
+// An exited thread that nobody joins keeps its stack mapped: count the process's mappings.
+int MappingCount()
+{
+    std::ifstream maps("/proc/self/maps");
+    int n = 0;
+    for (std::string line; std::getline(maps, line);) ++n;
+    return n;
+}
+
+TEST(RealTimer, TimersThatReplaceThemselvesDoNotPileUpThreads)
+{
+    const int nBefore = MappingCount();
+    Relay r;
+    r.nLeft = 300;
+    ASSERT_NE(timeSetEvent(1, 1, RelayCallback, reinterpret_cast<DWORD_PTR>(&r), TIME_PERIODIC), 0u);
+    for (int i = 0; i < 5000 && !r.bDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(r.bDone);
+    // Unjoined, the 300 threads would leave about 600 mappings (stack and guard page each); the
+    // margin allows for sanitizers, which map memory of their own per thread.
+    EXPECT_LE(MappingCount(), nBefore + 150);
 }
 
 TEST(RealTimer, RefusesWhatCannotBeATimer)
