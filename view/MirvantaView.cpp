@@ -25,6 +25,12 @@ void SetMeasureLabel(CWndBase* pFrame, int nNumber)
 
 CMirvantaView::~CMirvantaView()
 {
+    // The player's timer thread must not post to this view once it is gone.
+    if (CMirvantaDoc* pDoc = GetDocument()) {
+        pDoc->m_pPlayer->Stop();
+        if (pDoc->m_pPlayer->m_pView == this) pDoc->m_pPlayer->m_pView = nullptr;
+        if (pDoc->m_pPlayer->m_pDevice->m_hWndOwner == this) pDoc->m_pPlayer->m_pDevice->m_hWndOwner = nullptr;
+    }
     g_arrPlaylist.clear();
     g_pPlayOrder.clear();
 }
@@ -106,7 +112,11 @@ void CMirvantaView::OnSampleSong()
 {
     CMirvantaDoc* pDoc = GetDocument();
     pDoc->m_pPlayer->Stop();
-    if (CFrameWnd* pFrame = GetParentFrame()) pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+    if (CFrameWnd* pFrame = GetParentFrame()) {
+        pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+        // Still modified: the user cancelled saving the song, so it must not be replaced.
+        if (pDoc->IsModified()) return;
+    }
     if (MessageBox(this, txtSampleSongAsk, txtAppCaption, MB_ICONINFORMATION | MB_OKCANCEL) == IDCANCEL) return;
     pDoc->DeleteContents();
     pDoc->ResetEditState();

@@ -34,6 +34,8 @@ void ResetShownHand()
 
 LRESULT CMirvantaView::OnPlayMeasure(WPARAM wParam, LPARAM)
 {
+    // Posted just before Stop: the score is already back and must not move under the user.
+    if (!GetDocument()->m_bPlaying) return 0;
     CFrameWnd* pFrame = GetParentFrame();
     if (!pFrame) return 0;
     const int nNumber = static_cast<int>(wParam);
@@ -47,7 +49,7 @@ LRESULT CMirvantaView::OnPlayMeasure(WPARAM wParam, LPARAM)
 LRESULT CMirvantaView::OnPlayFingering(WPARAM wParam, LPARAM)
 {
     const auto* D = reinterpret_cast<const std::int8_t*>(wParam);
-    if (!D) return 0;
+    if (!D || !GetDocument()->m_bPlaying) return 0;  // a late hand would draw over the score
     // A hand reaching past the nineteenth fret cannot be drawn.
     if (D[kLastFingerFret] >= 20 && D[kLastFingerFret] <= 99) return 0;
     const int nCapo = GetDocument()->m_nCapo;
@@ -71,7 +73,7 @@ LRESULT CMirvantaView::OnPlayFingering(WPARAM wParam, LPARAM)
 
 LRESULT CMirvantaView::OnPlayFinished(WPARAM, LPARAM)
 {
-    if (g_pPlayOrder.empty()) return 0;
+    if (!g_bPlaylistMode || g_pPlayOrder.empty()) return 0;  // stopped since it was posted
     // The list repeats until playback is stopped.
     if (g_nPlayPos > static_cast<int>(g_pPlayOrder.size()) - 1) g_nPlayPos = 0;
     const int nIndex = g_pPlayOrder[static_cast<size_t>(g_nPlayPos)];

@@ -147,12 +147,18 @@ BOOL CWnd::DestroyWindow()
 {
     QWidget* w = m_impl->widget;
     if (!w) return FALSE;
-    m_impl->SetPostTarget(nullptr);
+    DetachPostTargets();
     w->setProperty(kWndProperty, QVariant());
     w->removeEventFilter(m_impl->filter);
     m_impl->widget = nullptr;
     w->deleteLater();
     return TRUE;
+}
+
+void CWnd::DetachPostTargets()
+{
+    m_impl->SetPostTarget(nullptr);
+    for (CWnd* child : m_children) child->DetachPostTargets();
 }
 
 void CWnd::AddChild(CWnd* pChild)
@@ -168,8 +174,8 @@ void CWnd::RemoveChild(CWnd* pChild)
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // The lock keeps the widget alive while the event is queued; Qt drops queued events of a
-    // widget that is deleted later.
+    // The lock keeps the widget alive while the event is queued; destroying a window (or its
+    // parent) clears the target first, and Qt drops queued events of a widget deleted later.
     const std::lock_guard<std::mutex> lock(m_impl->postLock);
     if (!m_impl->postTarget) return FALSE;
     QCoreApplication::postEvent(m_impl->postTarget, new MessageEvent(message, wParam, lParam));

@@ -116,6 +116,8 @@ private:
     friend class WndEventFilter;
     void AddChild(CWnd* pChild);
     void RemoveChild(CWnd* pChild);
+    // Stops posting to this window and its children: their widgets go with this one's.
+    void DetachPostTargets();
 
     std::unique_ptr<WndImpl> m_impl;
     CWnd* m_pParent = nullptr;

@@ -97,4 +97,19 @@ TEST_F(AppTest, ClosingTheWindowAsksAboutAChangedSong)
     EXPECT_FALSE(Frame()->IsWindow());
 }
 
+TEST_F(AppTest, AfterTheWindowClosesThePlayerCanNoLongerPostToTheView)
+{
+    ASSERT_TRUE(Start());
+    LoadSongText("measure 4/4\nnote 60 start=0 dur=288 y=130 string=2 finger=1\n");
+    Command(ID_PLAY);
+    ASSERT_TRUE(Doc()->m_pPlayer->IsRunning());
+    Doc()->SetModifiedFlag(FALSE);
+    CMirvantaView* pView = View();
+    EXPECT_TRUE(pView->PostMessage(WM_PLAY_MEASURE, 1, 0));
+    Frame()->GetWidget()->close();
+    // The view's widget is deleted with the frame's: the player's ticks must find no target.
+    EXPECT_FALSE(pView->PostMessage(WM_PLAY_MEASURE, 1, 0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace

@@ -121,6 +121,18 @@ TEST_F(FileCommandsTest, OpenOnAChangedSongAsksToSaveFirst)
     EXPECT_FALSE(Doc()->IsModified());
 }
 
+TEST_F(FileCommandsTest, TheSampleSongNeverReplacesAChangedSongWhoseSavingWasCancelled)
+{
+    LoadSongText(kOneNote);
+    Doc()->SetModifiedFlag(TRUE);
+    uitest::QueueMessageBoxAnswer(IDYES);            // save it first?
+    uitest::QueueFileDialogAnswer(std::nullopt);     // ... then cancel the save dialog
+    Command(ID_SAMPLE_SONG);
+    EXPECT_EQ(uitest::ShownMessageBoxes().size(), 1u);  // the sample's own box never came
+    EXPECT_EQ(Doc()->CountAllNotes(), 1);
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
 TEST_F(FileCommandsTest, AForeignFileWarnsAndLeavesAnUntitledNewSong)
 {
     const std::string path = PathOf("notes.txt");

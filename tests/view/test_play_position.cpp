@@ -162,6 +162,11 @@ TEST_F(ViewTest, MeasureMessageMovesTheBarAndTheCurrentMeasureWhenItExists)
     MeasureBarFrame frame;
     CMirvantaView* pView = CreateFramedView(frame);
     ASSERT_TRUE(pView);
+    // One that arrives after Stop changes nothing: the score is back and being edited.
+    pView->SendMessage(WM_PLAY_MEASURE, 2, 0);
+    EXPECT_EQ(frame.scroll.pos, 0);
+    EXPECT_EQ(doc.m_pCurMeasure->nNumber, 1);
+    doc.m_bPlaying = 1;
     const struct {
         int number, current;
     } cases[] = {{2, 2}, {7, 2}, {3, 3}, {0, 3}};
