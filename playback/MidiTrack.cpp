@@ -117,8 +117,8 @@ void CMidiTrack::DispatchMeta()
         }
         break;
     case kMetaCue:
-        if (nAvail >= 1 && pData[0] == kCueNormalSpeed) m_pPlayer->m_nTickRate = 480;
-        if (nAvail >= 1 && pData[0] == kCueHalfSpeed) m_pPlayer->m_nTickRate = 240;
+        if (nAvail >= 1 && pData[0] == kCueNormalSpeed) m_pPlayer->m_nTickRate = kNormalTickRate;
+        if (nAvail >= 1 && pData[0] == kCueHalfSpeed) m_pPlayer->m_nTickRate = kHalfSpeedTickRate;
         break;
     case kMetaEndOfTrack:
         m_bFinished = 1;

@@ -9,7 +9,6 @@ int g_bPlaylistMode = 0;
 
 namespace {
 constexpr int kMaxRetries = 50;
-constexpr int kNormalTickRate = 480;
 }  // namespace
 
 CSongPlayer::CSongPlayer() : m_pDevice(new CMidiOutDevice), m_pLock(new CCriticalSection) {}
@@ -102,7 +101,12 @@ void CSongPlayer::RewindEvery(bool bToRange)
 {
     CSingleLock lock(m_pLock, TRUE);
     for (auto& t : m_tracks) t->RewindTo(bToRange ? t->m_nRangeStartPos : 0);
-    if (bToRange) m_nTickRate = kNormalTickRate;
+    ResetClock(bToRange);
+}
+
+void CSongPlayer::ResetClock(bool bNormalSpeed)
+{
+    if (bNormalSpeed) m_nTickRate = kNormalTickRate;
     m_nSongTicks = 0;
     m_nAccum = 0;
 }
@@ -118,9 +122,7 @@ void CSongPlayer::SeekToMeasure(int n)
         const int k = (n < 1 || n > nOffsets) ? 1 : n;
         t->RewindTo(nOffsets ? static_cast<unsigned>(t->m_measureOffsets[k - 1]) : 0);
     }
-    m_nTickRate = kNormalTickRate;
-    m_nSongTicks = 0;
-    m_nAccum = 0;
+    ResetClock(true);
 }
 
 int CSongPlayer::SetRange(int nFrom, int nTo)
@@ -133,9 +135,7 @@ int CSongPlayer::SetRange(int nFrom, int nTo)
         if (t->SetRangeOffsets() != 0) return 1;
         t->RewindTo(t->m_nRangeStartPos);
     }
-    m_nTickRate = kNormalTickRate;
-    m_nSongTicks = 0;
-    m_nAccum = 0;
+    ResetClock(true);
     return 0;
 }
 
@@ -152,9 +152,7 @@ void CSongPlayer::FreeTracks()
     CSingleLock lock(m_pLock, TRUE);
     m_tracks.clear();
     // The next tracks start from their beginning: no slow passage and no position carry over.
-    m_nTickRate = kNormalTickRate;
-    m_nSongTicks = 0;
-    m_nAccum = 0;
+    ResetClock(true);
 }
 
 CMidiTrack* CSongPlayer::AddTrack()

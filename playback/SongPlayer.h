@@ -20,6 +20,9 @@ constexpr UINT WM_PLAY_FINISHED = WM_USER + 3;
 extern int g_bPlaylistMode;
 
 constexpr int kMidiTicksPerQuarter = 480;
+// The player's tick rate: MIDI ticks per ms of timer period before the tempo division.
+constexpr int kNormalTickRate = 480;
+constexpr int kHalfSpeedTickRate = 240;
 
 class CSongPlayer {
 public:
@@ -58,7 +61,7 @@ public:
     int m_nSongTicks = 0;
     int m_nAccum = 0;
     int m_nActiveTracks = 0;
-    int m_nTickRate = 480;  // MIDI ticks per ms before the tempo division; 240 at half speed
+    int m_nTickRate = kNormalTickRate;
     int m_nTempo = 120;     // quarter notes per minute
     int m_nRangeStart = 1;
     int m_nRangeEnd = 1;
@@ -67,6 +70,8 @@ public:
 private:
     static void TimerProc(UINT uTimerID, UINT uMsg, std::uintptr_t dwUser, std::uintptr_t, std::uintptr_t);
     void RewindEvery(bool bToRange);
+    // Song position back to zero, and optionally out of any half-speed passage; under the lock.
+    void ResetClock(bool bNormalSpeed);
 
     std::vector<std::unique_ptr<CMidiTrack>> m_tracks;
 };

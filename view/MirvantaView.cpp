@@ -128,7 +128,7 @@ void CMirvantaView::OnSampleSong()
     pDoc->m_pCurMeasure = pDoc->m_pFirstMeasure;
     pDoc->SetTitle(txtSampleTitle);
     pDoc->ClearPathName();
-    pDoc->m_pPlayer->m_nTickRate = 480;
+    pDoc->m_pPlayer->m_nTickRate = kNormalTickRate;
     g_bPlaylistMode = 0;
     Invalidate();
 }

@@ -8,7 +8,6 @@
 #include "view/MirvantaView.h"
 
 namespace {
-constexpr int kNormalTickRate = 480;
 constexpr BYTE kProgramChange = 0xC0;
 }  // namespace
 
