@@ -1,6 +1,6 @@
 #include "app/MirvantaApp.h"
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "frame/FrameResources.h"
 #include "frame/MainFrame.h"
 #include "platform/core/MessageBox.h"

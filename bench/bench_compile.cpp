@@ -4,14 +4,14 @@
 #include <sstream>
 
 #include "bench/BenchSong.h"
-#include "doc/MirvantaDoc.h"
-#include "doc/SongText.h"
+#include "document/MirvantaDoc.h"
+#include "song/SongText.h"
 
 static void BM_CompileSong(benchmark::State& state)
 {
     CMirvantaDoc doc;
     std::istringstream in(GeneratedSongText(200, 12));
-    if (!ParseSongText(in, doc)) {
+    if (!LoadSongText(in, doc)) {
         state.SkipWithError("the generated song does not parse");
         return;
     }

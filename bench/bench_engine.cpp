@@ -1,7 +1,7 @@
 // Time of one fingering run: Play recompiles on the user-interface thread, so it must be instant.
 #include <benchmark/benchmark.h>
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "fingering/FingeringEngine.h"
 #include "res/Resources.h"
 #include "tests/fingering/GeneratedSong.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/BenchSong.h"
-#include "doc/MirvantaDoc.h"
-#include "doc/SongText.h"
+#include "document/MirvantaDoc.h"
+#include "song/SongText.h"
 #include "platform/core/MessageQueueWnd.h"
 #include "platform/mm/MidiOutput.h"
 #include "playback/MidiOutDevice.h"
@@ -20,7 +20,7 @@ static void BM_PlayerTick(benchmark::State& state)
     mm::SetOutputSpec("null");
     CMirvantaDoc doc;
     std::istringstream in(GeneratedSongText(200, 12));
-    ParseSongText(in, doc);
+    LoadSongText(in, doc);
     doc.CompileSong();
     CSongPlayer& player = *doc.m_pPlayer;
     CMessageQueueWnd window;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "app/MirvantaApp.h"
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "platform/mm/MidiOutput.h"
 #include "platform/ui/UiSeams.h"
 #include "res/Resources.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "platform/core/Resources.h"
 #include "platform/mm/MidiOutput.h"
 #include "platform/ui/DC.h"

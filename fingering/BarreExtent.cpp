@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "doc/MirvantaDoc.h"
-#include "fingering/EventList.h"
+#include "song/Song.h"
+#include "fingering/BarreExtent.h"
 
 namespace {
 
@@ -87,11 +87,11 @@ void OpenRun(Run& run, int k, const Note* n)
 
 }  // namespace
 
-void ComputeBarreExtent(CMirvantaDoc* pDoc)
+void ComputeBarreExtent(CSong* pSong)
 {
     std::vector<TimedNote> notes;
     int base = 0;
-    for (Measure* m = pDoc->m_pFirstMeasure; m; m = m->pNext) {
+    for (Measure* m = pSong->m_pFirstMeasure; m; m = m->pNext) {
         for (Note* n = m->pFirstNote; n; n = n->pNext) {
             n->nBarreExtent = -1;
             notes.push_back({n, base + n->nStart});

@@ -1,6 +1,6 @@
 #include "fingering/FingeringEngine.h"
 
-#include "doc/MirvantaDoc.h"
+#include "song/Song.h"
 #include "fingering/FingerRules.h"
 #include "fingering/MeasureStages.h"
 #include "fingering/NeighbourRules.h"
@@ -59,9 +59,9 @@ void RunStages(Measure* m, Tuning t)
 }
 
 // Reading: the final pass keeps the 200-note limit of every scan of a measure.
-void FinalPass(CMirvantaDoc* pDoc, Tuning t)
+void FinalPass(CSong* pSong, Tuning t)
 {
-    for (Measure* m = pDoc->m_pFirstMeasure; m; m = m->pNext) {
+    for (Measure* m = pSong->m_pFirstMeasure; m; m = m->pNext) {
         int nSeen = 0;
         for (Note* n = m->pFirstNote; n && nSeen < kMaxNotesPerMeasure; n = n->pNext, ++nSeen) {
             PropagateLinks(n, t);
@@ -73,22 +73,21 @@ void FinalPass(CMirvantaDoc* pDoc, Tuning t)
 
 }  // namespace
 
-int Run(CMirvantaDoc* pDoc)
+int Run(CSong* pSong)
 {
-    const Tuning t = pDoc->m_nTuning;
-    PrepareSong(pDoc);
+    const Tuning t = pSong->m_nTuning;
+    PrepareSong(pSong);
     for (int nPass = 0; nPass < kPasses; ++nPass) {
         int nMeasures = 0;
-        for (Measure* m = pDoc->m_pFirstMeasure; m; m = m->pNext) {
-            // The run ends at once: the validity flag and the final pass are left as they were.
+        for (Measure* m = pSong->m_pFirstMeasure; m; m = m->pNext) {
+            // The run ends at once, without the final pass.
             if (++nMeasures > kMaxMeasures) return 2;
             RunStages(m, t);
         }
     }
-    FinalPass(pDoc, t);
-    pDoc->m_bFingeringValid = 1;
+    FinalPass(pSong, t);
     bool bOpen = false;
-    for (const Measure* m = pDoc->m_pFirstMeasure; m && !bOpen; m = m->pNext)
+    for (const Measure* m = pSong->m_pFirstMeasure; m && !bOpen; m = m->pNext)
         for (const Note* n = m->pFirstNote; n && !bOpen; n = n->pNext) bOpen = n->nString == -1 || n->nFinger == -1;
     return bOpen ? 1 : 0;
 }

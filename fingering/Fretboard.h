@@ -1,7 +1,7 @@
 #pragma once
 // The fingering engine's shared vocabulary: pitches on the fingerboard, the working records that
 // rules collect candidate positions in, the collectors of surrounding notes, and the hand-shape test.
-#include "doc/Song.h"
+#include "song/Song.h"
 
 namespace Fingering {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "doc/MirvantaDoc.h"
+#include "song/Song.h"
 
 namespace Fingering {
 
@@ -28,10 +28,10 @@ void SortMeasure(Measure* m)
 
 }  // namespace
 
-void PrepareSong(CMirvantaDoc* pDoc)
+void PrepareSong(CSong* pSong)
 {
     int nOrdinal = 0;
-    for (Measure* m = pDoc->m_pFirstMeasure; m; m = m->pNext) {
+    for (Measure* m = pSong->m_pFirstMeasure; m; m = m->pNext) {
         SortMeasure(m);
         for (Note* n = m->pFirstNote; n; n = n->pNext) {
             n->nOrdinal = nOrdinal++;

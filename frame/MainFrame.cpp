@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "frame/FrameResources.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/View.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "doc/MirvantaDoc.h"
 #include "playback/MidiOutDevice.h"
 #include "playback/SongPlayer.h"
+#include "song/Song.h"
 
 namespace {
 

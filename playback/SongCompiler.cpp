@@ -4,18 +4,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "doc/MirvantaDoc.h"
-#include "fingering/EventList.h"
-#include "fingering/FingeringEngine.h"
-#include "fingering/HandTracker.h"
-#include "playback/MidiTrack.h"
+#include "playback/SongCompiler.h"
+
+#include "playback/EventList.h"
+#include "playback/HandTracker.h"
 #include "playback/SongPlayer.h"
+#include "song/Song.h"
 
 namespace {
 
 constexpr int kSongTicksPerQuarter = 72;
 constexpr std::size_t kInitialTrackBytes = 1024;
-constexpr std::size_t kInitialMeasureOffsets = 1024;
 constexpr int kSoftVelocity = 80;
 constexpr int kFullVelocity = 127;
 
@@ -101,16 +100,12 @@ void WriteNote(TrackWriter& w, const PlayEvent& e)
 
 }  // namespace
 
-int CMirvantaDoc::CompileSong()
+std::vector<BYTE> CompileTrack(CSong& song)
 {
-    const int nResult = FingeringEngine::Run(this);
-    ComputeBarreExtent(this);
-    m_pPlayer->FreeTracks();
-    CMidiTrack* pTrack = m_pPlayer->AddTrack();
-    pTrack->m_measureOffsets.reserve(kInitialMeasureOffsets);
-    TrackWriter w(pTrack->m_events);
+    std::vector<BYTE> bytes;
+    TrackWriter w(bytes);
 
-    PlayEvent* pEvents = BuildEventList(this);
+    PlayEvent* pEvents = BuildEventList(&song);
     FingerboardState state;
     ResetFingerboard(state);
     HandDisplay hand;
@@ -120,7 +115,7 @@ int CMirvantaDoc::CompileSong()
     for (const PlayEvent* e = pEvents; e; e = e->pNext) {
         int nMarkerDelta = 0;
         if (e->nMeasureMark != 0) {
-            const int t = MeasureStartTick(this, e->nMeasureMark);
+            const int t = MeasureStartTick(&song, e->nMeasureMark);
             if (t >= nPrevTime) {
                 nMarkerDelta = ToMidiTicks(t - nPrevTime);
                 nPrevTime = t;
@@ -155,12 +150,10 @@ int CMirvantaDoc::CompileSong()
             }
         }
     }
-    w.Marker(1, CountMeasures());
+    w.Marker(1, song.CountMeasures());
     for (int b : {0x7F, 0xFF, 0x2F, 0x00}) w.Byte(b);
 
-    pTrack->m_nLength = static_cast<unsigned>(pTrack->m_events.size());
-    pTrack->m_events.shrink_to_fit();
     FreeEventList(pEvents);
-    pTrack->BuildMeasureIndex();
-    return nResult;
+    bytes.shrink_to_fit();
+    return bytes;
 }

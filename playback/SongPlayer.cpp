@@ -161,3 +161,13 @@ CMidiTrack* CSongPlayer::AddTrack()
     m_tracks.push_back(std::make_unique<CMidiTrack>(this));
     return m_tracks.back().get();
 }
+
+void CSongPlayer::LoadTrack(std::vector<BYTE> bytes)
+{
+    FreeTracks();
+    CMidiTrack* pTrack = AddTrack();
+    CSingleLock lock(m_pLock, TRUE);
+    pTrack->m_events = std::move(bytes);
+    pTrack->m_nLength = static_cast<unsigned>(pTrack->m_events.size());
+    pTrack->BuildMeasureIndex();
+}

@@ -47,6 +47,8 @@ public:
     int TrackCount() const { return static_cast<int>(m_tracks.size()); }
     // Appends an empty track owned by the player.
     CMidiTrack* AddTrack();
+    // Replaces every track by one holding these bytes, indexed by its measure markers.
+    void LoadTrack(std::vector<BYTE> bytes);
 
     // One timer period of playback (the timer calls it; public for measurement).
     void Tick();

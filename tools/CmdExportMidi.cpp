@@ -5,8 +5,8 @@
 #include <iostream>
 #include <vector>
 
-#include "doc/MirvantaDoc.h"
-#include "fingering/EventList.h"
+#include "document/MirvantaDoc.h"
+#include "playback/EventList.h"
 #include "playback/MidiTrack.h"
 #include "playback/SongPlayer.h"
 #include "tools/ToolCommon.h"

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "fingering/FingeringEngine.h"
 #include "tools/ToolCommon.h"
 

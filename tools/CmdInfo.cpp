@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "playback/SongPlayer.h"
 #include "tools/ToolCommon.h"
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "platform/mm/Clock.h"
 #include "tools/ToolCommon.h"
 #include "tools/ToolPlayback.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "tools/ToolCommon.h"
 #include "tools/ToolPlayback.h"
 

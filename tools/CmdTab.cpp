@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "fingering/FingeringEngine.h"
 #include "tools/ToolCommon.h"
 

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "doc/MirvantaDoc.h"
-#include "doc/SongText.h"
+#include "document/MirvantaDoc.h"
+#include "song/SongText.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "res/Resources.h"

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "platform/core/MessageQueueWnd.h"
 #include "platform/mm/Clock.h"
 #include "platform/mm/MidiOutput.h"

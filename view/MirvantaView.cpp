@@ -1,6 +1,6 @@
 #include "view/MirvantaView.h"
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/DC.h"

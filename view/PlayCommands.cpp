@@ -1,5 +1,5 @@
 // Play, stop and pause: switch between the score and the guitar display and drive the player.
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/FrameWnd.h"
 #include "playback/MidiOutDevice.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "platform/core/AppBase.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/FrameWnd.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "platform/ui/DC.h"
 #include "res/Resources.h"
 #include "res/Texts.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "res/Texts.h"
 
 int g_nScoreLeft = 0;

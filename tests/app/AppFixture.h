@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/MirvantaApp.h"
-#include "doc/MirvantaDoc.h"
-#include "doc/SongText.h"
+#include "document/MirvantaDoc.h"
+#include "song/SongText.h"
 #include "frame/MainFrame.h"
 #include "platform/ui/UiSeams.h"
 #include "tests/platform/ui/OfflineSession.h"
@@ -48,7 +48,7 @@ protected:
         CMirvantaDoc doc;
         std::istringstream in(text);
         std::string error;
-        EXPECT_TRUE(ParseSongText(in, doc, &error)) << error;
+        EXPECT_TRUE(::LoadSongText(in, doc, &error)) << error;
         const std::string path = ::testing::TempDir() + name;
         EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
         return path;
@@ -70,7 +70,7 @@ protected:
     {
         std::istringstream in(text);
         std::string error;
-        ASSERT_TRUE(ParseSongText(in, *Doc(), &error)) << error;
+        ASSERT_TRUE(::LoadSongText(in, *Doc(), &error)) << error;
         View()->Invalidate();
     }
 

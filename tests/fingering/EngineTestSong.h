@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "doc/MirvantaDoc.h"
-#include "doc/SongText.h"
 #include "fingering/SongPreparation.h"
+#include "song/Song.h"
+#include "song/SongText.h"
 
 class EngineTestSong {
 public:
@@ -15,7 +15,8 @@ public:
     {
         std::istringstream in(text);
         std::string error;
-        EXPECT_TRUE(ParseSongText(in, doc, &error)) << error;
+        int nTempo = 0;
+        EXPECT_TRUE(ParseSongText(in, doc, nTempo, &error)) << error;
         if (bPrepare) Fingering::PrepareSong(&doc);
     }
 
@@ -29,7 +30,7 @@ public:
     }
     const int* T() const { return doc.m_nTuning; }
 
-    CMirvantaDoc doc;
+    CSong doc;
 };
 
 // Sets a note's computed place and finger as an earlier stage would have.

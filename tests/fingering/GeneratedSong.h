@@ -3,13 +3,13 @@
 // a few fixed values; never more than five notes sound at once, as on a real guitar.
 #include <random>
 
-#include "doc/MirvantaDoc.h"
+#include "song/Song.h"
 
-inline void GenerateSong(CMirvantaDoc& doc, unsigned nSeed, int nMeasures, int nNotesPerMeasure)
+inline void GenerateSong(CSong& doc, unsigned nSeed, int nMeasures, int nNotesPerMeasure)
 {
     std::mt19937 rng(nSeed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    doc.OnNewDocument();
+    doc.ResetToNewSong();
     for (int m = 1; m < nMeasures; ++m) doc.AppendMeasure();
     for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext) {
         const int nLength = MeasureLength(m);

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<Played> SongFingering(const CMirvantaDoc& doc)
+std::vector<Played> SongFingering(const CSong& doc)
 {
     std::vector<Played> out;
     for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
@@ -27,7 +27,7 @@ std::string OneNotePerMeasure(int nMeasures)
 }
 
 // The rules every fingering keeps, whatever the song.
-void ExpectSoundFingering(const CMirvantaDoc& doc, const std::string& what)
+void ExpectSoundFingering(const CSong& doc, const std::string& what)
 {
     const int* t = doc.m_nTuning;
     for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext) {
@@ -81,7 +81,6 @@ note 52 start=0 dur=72
     EXPECT_EQ(PlayedOf(song.N(1, 1)), (Played{1, 5, 1}));
     EXPECT_EQ(song.N(1, 1)->nUserString, 2);
     EXPECT_EQ(song.N(1, 1)->nUserFinger, 1);
-    EXPECT_EQ(song.doc.m_bFingeringValid, 1);
 }
 
 TEST(FingeringEngine, ProcessesTwoHundredMeasuresAndStopsAtTheNext)
@@ -105,7 +104,8 @@ TEST(FingeringEngine, SampleAndGeneratedSongsAreSoundAndRepeatable)
     EngineTestSong sample("", false);
     std::ifstream in(MIRVANTA_SOURCE_DIR "/res/sample_song.txt");
     std::string error;
-    ASSERT_TRUE(ParseSongText(in, sample.doc, &error)) << error;
+    int nTempo = 0;
+    ASSERT_TRUE(ParseSongText(in, sample.doc, nTempo, &error)) << error;
     const int nSample = FingeringEngine::Run(&sample.doc);
     EXPECT_LE(nSample, 1);
     ExpectSoundFingering(sample.doc, "sample");
@@ -114,7 +114,7 @@ TEST(FingeringEngine, SampleAndGeneratedSongsAreSoundAndRepeatable)
     EXPECT_EQ(SongFingering(sample.doc), first);
 
     for (unsigned nSeed = 1; nSeed <= 100; ++nSeed) {
-        CMirvantaDoc doc;
+        CSong doc;
         GenerateSong(doc, nSeed, 24, 12);
         const int nResult = FingeringEngine::Run(&doc);
         EXPECT_LE(nResult, 1);

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "doc/MirvantaDoc.h"
-#include "doc/SongText.h"
+#include "fingering/BarreExtent.h"
+#include "fingering/FingeringEngine.h"
 #include "playback/MidiTrack.h"
+#include "playback/SongCompiler.h"
 #include "playback/SongPlayer.h"
+#include "song/Song.h"
+#include "song/SongText.h"
 
 namespace {
 
@@ -77,14 +80,18 @@ std::vector<std::string> Describe(const std::vector<BYTE>& b)
 
 Compiled Compile(const std::string& text)
 {
-    CMirvantaDoc doc;
+    CSong song;
+    int nTempo = 0;
     std::istringstream in(text);
     std::string error;
-    EXPECT_TRUE(ParseSongText(in, doc, &error)) << error;
+    EXPECT_TRUE(ParseSongText(in, song, nTempo, &error)) << error;
     Compiled c;
-    c.nResult = doc.CompileSong();
-    EXPECT_EQ(doc.m_pPlayer->TrackCount(), 1);
-    const CMidiTrack* t = doc.m_pPlayer->TrackAt(0);
+    c.nResult = FingeringEngine::Run(&song);
+    ComputeBarreExtent(&song);
+    CSongPlayer player;
+    player.LoadTrack(CompileTrack(song));
+    EXPECT_EQ(player.TrackCount(), 1);
+    const CMidiTrack* t = player.TrackAt(0);
     EXPECT_EQ(t->m_nLength, t->m_events.size());
     EXPECT_EQ(t->m_nPos, 0u);
     c.bytes = t->m_events;

@@ -1,7 +1,7 @@
 // The player on the virtual clock: timing, tempo, half speed, ranges, seeking, the end of a song.
 #include <thread>
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "tests/playback/PlayerFixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "doc/MirvantaDoc.h"
-#include "doc/SongText.h"
+#include "document/MirvantaDoc.h"
+#include "song/SongText.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/UiSeams.h"
 #include "tests/platform/ui/OfflineSession.h"
@@ -79,7 +79,7 @@ protected:
     {
         std::istringstream in(text);
         std::string error;
-        ASSERT_TRUE(ParseSongText(in, doc, &error)) << error;
+        ASSERT_TRUE(LoadSongText(in, doc, &error)) << error;
     }
     QImage Grab() { return uitest::GrabView(&view); }
     // Lets the view handle what the player posted.

@@ -203,7 +203,7 @@ TEST_F(PlayCommandsTest, EndOfASongInAPlaylistOpensAndPlaysTheNextAndWrapsAround
     for (int i = 0; i < 2; ++i) {
         CMirvantaDoc song;
         std::istringstream in("measure 3/4\nnote " + std::to_string(60 + i) + " start=0 dur=72 y=130\n");
-        ASSERT_TRUE(ParseSongText(in, song));
+        ASSERT_TRUE(LoadSongText(in, song));
         ASSERT_TRUE(song.OnSaveDocument(songs[i]));
     }
     CWinAppBase app;

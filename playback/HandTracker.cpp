@@ -1,11 +1,11 @@
 // The fingerboard display tracker.
-#include "fingering/HandTracker.h"
+#include "playback/HandTracker.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "fingering/EventList.h"
+#include "playback/EventList.h"
 
 namespace {
 

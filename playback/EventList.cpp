@@ -1,12 +1,12 @@
 // The playback event list: note-ons and note-offs with their fingering, harmonics and slides
 // expanded into what sounds and what the display shows.
-#include "fingering/EventList.h"
+#include "playback/EventList.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "doc/MirvantaDoc.h"
+#include "song/Song.h"
 #include "fingering/Fretboard.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr int kMaxHarmonicNeighbours = 5;
 
 class EventBuilder {
 public:
-    explicit EventBuilder(const CMirvantaDoc* pDoc) : m_nCapo(pDoc->m_nCapo) {}
+    explicit EventBuilder(const CSong* pSong) : m_nCapo(pSong->m_nCapo) {}
 
     void AddNote(const Note* n, int base, int nMeasureMark);
     PlayEvent* Finish();
@@ -182,11 +182,11 @@ PlayEvent* EventBuilder::Finish()
 
 }  // namespace
 
-PlayEvent* BuildEventList(CMirvantaDoc* pDoc)
+PlayEvent* BuildEventList(CSong* pSong)
 {
-    EventBuilder builder(pDoc);
+    EventBuilder builder(pSong);
     int base = 0;
-    for (const Measure* m = pDoc->m_pFirstMeasure; m; m = m->pNext) {
+    for (const Measure* m = pSong->m_pFirstMeasure; m; m = m->pNext) {
         for (const Note* n = m->pFirstNote; n; n = n->pNext)
             builder.AddNote(n, base, n == m->pFirstNote ? m->nNumber : 0);
         base += MeasureLength(m);
@@ -215,9 +215,9 @@ int WriteVarLen(std::uint32_t nValue, unsigned char* pOut)
     return n;
 }
 
-int MeasureStartTick(const CMirvantaDoc* pDoc, int n)
+int MeasureStartTick(const CSong* pSong, int n)
 {
     int t = 0;
-    for (const Measure* m = pDoc->m_pFirstMeasure; m && m->nNumber < n; m = m->pNext) t += MeasureLength(m);
+    for (const Measure* m = pSong->m_pFirstMeasure; m && m->nNumber < n; m = m->pNext) t += MeasureLength(m);
     return t;
 }

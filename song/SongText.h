@@ -11,9 +11,9 @@
 #include <iosfwd>
 #include <string>
 
-class CMirvantaDoc;
+class CSong;
 
-// Replaces the document's song with the one in the text. Returns false with a message naming the
-// line when the text is malformed; the document then holds a fresh new song.
-bool ParseSongText(std::istream& in, CMirvantaDoc& doc, std::string* pError = nullptr);
-bool LoadSongTextFile(const std::string& path, CMirvantaDoc& doc, std::string* pError = nullptr);
+// Replaces the song, and the tempo kept with it, with the one in the text. Returns false with a
+// message naming the line when the text is malformed; the song is then a fresh new one.
+bool ParseSongText(std::istream& in, CSong& song, int& nTempo, std::string* pError = nullptr);
+bool ReadSongTextFile(const std::string& path, CSong& song, int& nTempo, std::string* pError = nullptr);

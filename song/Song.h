@@ -61,3 +61,40 @@ int MeasureLength(const Measure* pMeasure);
 int GroupKey(const Measure* pMeasure, int g);
 // Appends a note at the end of a measure's list.
 void AppendNote(Measure* pMeasure, Note* pNote);
+
+// Playback octave shift in octaves (-1, 0, +1), application-wide: New keeps it, a load sets it.
+extern int g_nOctaveShift;
+
+constexpr int kStandardTuning[6] = {64, 59, 55, 50, 45, 40};
+constexpr int kNewSongTempo = 120;  // quarter notes per minute
+
+// The song the engine fingers and the compiler plays: the measure list and the song-wide settings
+// kept with it. (The tempo belongs to the player and the octave shift to the program.)
+class CSong {
+public:
+    // A new song: one empty 4/4 measure.
+    CSong() { AppendMeasure(); }
+    ~CSong() { FreeSong(); }
+    CSong(const CSong&) = delete;
+    CSong& operator=(const CSong&) = delete;
+
+    int CountMeasures() const;
+    int CountAllNotes() const;
+    Measure* FindMeasure(int nNumber) const;
+    // Appends a measure with the last one's signatures (4/4, no key for the first).
+    int AppendMeasure();
+    // Unlinks measures from..to and returns the chain (the caller owns it), or null. A whole-song
+    // detach leaves one fresh measure behind.
+    Measure* DetachMeasures(int nFrom, int nTo);
+    // Deep copy of measures from..to, numbered 0, or null.
+    Measure* CopyMeasures(int nFrom, int nTo) const;
+    int InsertMeasuresBefore(Measure* pChain, Measure* pTarget);
+    int FreeSong();
+    // One empty 4/4 measure, standard tuning, program 24, no capo.
+    void ResetToNewSong();
+
+    Measure* m_pFirstMeasure = nullptr;
+    int m_nTuning[6] = {64, 59, 55, 50, 45, 40};
+    int m_nProgram = 24;
+    int m_nCapo = 0;
+};

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "platform/core/Resources.h"
 #include "platform/mm/Clock.h"
 #include "platform/mm/MidiOutput.h"

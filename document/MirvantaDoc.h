@@ -1,37 +1,27 @@
 #pragma once
-// The song document: the measure list, the song-wide settings and the editor's input state.
+// The song document: the song with its player, and the editor's state around them.
 #include <cstddef>
+#include <iosfwd>
+#include <string>
 
-#include "doc/Song.h"
 #include "platform/core/Document.h"
+#include "song/Song.h"
 
 class CSongPlayer;
 
-// Playback octave shift in octaves (-1, 0, +1), application-wide: New keeps it, a load sets it.
-extern int g_nOctaveShift;
-
-class CMirvantaDoc : public CDocument {
+class CMirvantaDoc : public CDocument, public CSong {
 public:
     CMirvantaDoc();
     ~CMirvantaDoc() override;
 
-    // List operations.
+    // List operations that also keep the current measure inside the song.
     int MeasureLength(const Measure* pMeasure) const { return ::MeasureLength(pMeasure); }
-    int CountMeasures() const;
-    int CountAllNotes() const;
-    Measure* FindMeasure(int nNumber) const;
-    int AppendMeasure();
-    // Unlinks measures from..to and returns the chain (the caller owns it), or null.
     Measure* DetachMeasures(int nFrom, int nTo);
-    // Deep copy of measures from..to, numbered 0, or null.
-    Measure* CopyMeasures(int nFrom, int nTo) const;
-    int InsertMeasuresBefore(Measure* pChain, Measure* pTarget);
     int FreeSong();
     int ResetEditState();
     int ClearComputedFingering();
 
     // Fingers the song and compiles it into the player's track; the engine's result.
-    // (Implemented with the compiler in playback/.)
     int CompileSong();
 
     // Document overrides.
@@ -55,17 +45,13 @@ public:
     void OnUpdateFingeringCommand(CCmdUI* pCmdUI);
 
     CSongPlayer* m_pPlayer = nullptr;
-    Measure* m_pFirstMeasure = nullptr;
     Measure* m_pCurMeasure = nullptr;
     int m_nLengthSum = 72;
     int m_nNoteLength = 72;
     int m_bTriplet = 0;
     int m_nAccidental = 0;
-    int m_nTuning[6] = {64, 59, 55, 50, 45, 40};
     int m_bFingeringDirty = 1;
     int m_bPlaying = 0;
-    int m_nProgram = 24;
-    int m_nCapo = 0;
     int m_bFingeringValid = 0;
 
 protected:
@@ -74,9 +60,14 @@ protected:
     CString DescribeFailure(Failure kind, const char* pszPathName, int nOsError) const override;
 
 private:
-    // Reads the header values and every measure with its notes (the part after the magic).
+    // Reads the song after the magic into the document and the player's tempo.
     void ReadSongBody(CArchive& ar);
     // Sets the frame's measure scroll bar to 1..nMax at position 1, when there is a frame.
     void SetMeasureScrollBar(int nMax);
     CWndBase* ParentFrame() const;
 };
+
+// Replaces the document's song with the one in a song text (song/SongText.h): false with a message
+// naming the line when the text is malformed, and the document then holds a fresh new song.
+bool LoadSongText(std::istream& in, CMirvantaDoc& doc, std::string* pError = nullptr);
+bool LoadSongTextFile(const std::string& path, CMirvantaDoc& doc, std::string* pError = nullptr);

@@ -2,10 +2,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "doc/MirvantaDoc.h"
-#include "doc/SongText.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
+#include "song/SongFile.h"
+#include "song/SongText.h"
 
 int main(int argc, char** argv)
 {
@@ -13,15 +13,16 @@ int main(int argc, char** argv)
         std::cerr << "usage: songc SONG.txt OUT.bin\n";
         return 2;
     }
-    CMirvantaDoc doc;
+    CSong song;
+    int nTempo = kNewSongTempo;
     std::string error;
-    if (!LoadSongTextFile(argv[1], doc, &error)) {
+    if (!ReadSongTextFile(argv[1], song, nTempo, &error)) {
         std::cerr << argv[1] << ": " << error << "\n";
         return 1;
     }
     CMemFile mem;
     CArchive ar(&mem, CArchive::store);
-    doc.Serialize(ar);
+    WriteSong(ar, song, nTempo);
     std::ofstream out(argv[2], std::ios::binary);
     out.write(reinterpret_cast<const char*>(mem.Data().data()), static_cast<std::streamsize>(mem.Data().size()));
     return out ? 0 : 1;

@@ -1,6 +1,6 @@
 // The document's File commands and the update handlers that grey song-changing commands during
 // playback.
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "platform/core/AppBase.h"
 #include "platform/core/FileDialog.h"
 #include "res/Texts.h"

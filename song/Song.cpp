@@ -1,47 +1,77 @@
-#include "doc/MirvantaDoc.h"
-
-#include "playback/SongPlayer.h"
-#include "platform/core/WndBase.h"
+#include "song/Song.h"
 
 int g_nOctaveShift = 0;
 
-// Identifier of the measure bar's scroll bar in the main frame.
-constexpr UINT kMeasureScrollBarId = 1062;
-
-CMirvantaDoc::CMirvantaDoc() : m_pPlayer(new CSongPlayer)
+int CountNotes(const Measure* pMeasure)
 {
-    AppendMeasure();
-    m_pCurMeasure = m_pFirstMeasure;
+    int n = 0;
+    for (const Note* p = pMeasure ? pMeasure->pFirstNote : nullptr; p; p = p->pNext) ++n;
+    return n;
 }
 
-CMirvantaDoc::~CMirvantaDoc()
+int RenumberMeasures(Measure* pMeasure, int n)
 {
-    delete m_pPlayer;
-    FreeSong();
+    for (Measure* m = pMeasure; m; m = m->pNext) m->nNumber = n++;
+    return 0;
 }
 
-int CMirvantaDoc::CountMeasures() const
+int MeasureLength(const Measure* pMeasure)
+{
+    // A loaded file may carry any beat unit; a zero one would divide by zero.
+    if (!pMeasure || pMeasure->nBeatUnit == 0) return 0;
+    return TICKS_PER_WHOLE / pMeasure->nBeatUnit * pMeasure->nBeats;
+}
+
+int PrevMeasureOverflows(const Measure* pMeasure)
+{
+    if (!pMeasure || !pMeasure->pPrev) return 0;
+    const Measure* prev = pMeasure->pPrev;
+    const int len = MeasureLength(prev);
+    for (const Note* n = prev->pFirstNote; n; n = n->pNext)
+        if (n->nStart + n->nDuration > len) return 1;
+    return 0;
+}
+
+int GroupKey(const Measure* pMeasure, int g)
+{
+    if (g == 0 || !pMeasure) return -1;
+    if (g > 0) return pMeasure->nNumber * 100 + g;
+    const Measure* owner = pMeasure->pPrev ? pMeasure->pPrev : pMeasure;
+    return owner->nNumber * 100 - g;
+}
+
+void AppendNote(Measure* pMeasure, Note* pNote)
+{
+    pNote->pMeasure = pMeasure;
+    pNote->pNext = nullptr;
+    pNote->pPrev = pMeasure->pLastNote;
+    if (pMeasure->pLastNote) pMeasure->pLastNote->pNext = pNote;
+    else pMeasure->pFirstNote = pNote;
+    pMeasure->pLastNote = pNote;
+}
+
+int CSong::CountMeasures() const
 {
     int n = 0;
     for (const Measure* m = m_pFirstMeasure; m; m = m->pNext) ++n;
     return n;
 }
 
-int CMirvantaDoc::CountAllNotes() const
+int CSong::CountAllNotes() const
 {
     int n = 0;
     for (const Measure* m = m_pFirstMeasure; m; m = m->pNext) n += CountNotes(m);
     return n;
 }
 
-Measure* CMirvantaDoc::FindMeasure(int nNumber) const
+Measure* CSong::FindMeasure(int nNumber) const
 {
     for (Measure* m = m_pFirstMeasure; m; m = m->pNext)
         if (m->nNumber == nNumber) return m;
     return nullptr;
 }
 
-int CMirvantaDoc::AppendMeasure()
+int CSong::AppendMeasure()
 {
     auto* pNew = new Measure{};
     if (!m_pFirstMeasure) {
@@ -85,7 +115,7 @@ RangeEnds LocateRange(Measure* pFirst, int nFrom, int nTo)
 
 }  // namespace
 
-Measure* CMirvantaDoc::DetachMeasures(int nFrom, int nTo)
+Measure* CSong::DetachMeasures(int nFrom, int nTo)
 {
     const RangeEnds r = LocateRange(m_pFirstMeasure, nFrom, nTo);
     if (!r.pFrom) return nullptr;
@@ -105,17 +135,12 @@ Measure* CMirvantaDoc::DetachMeasures(int nFrom, int nTo)
         m_pFirstMeasure = nullptr;
         AppendMeasure();
     }
-    // The current measure must stay inside the song.
-    for (Measure* m = r.pFrom; m; m = m->pNext) {
-        if (m == m_pCurMeasure) { m_pCurMeasure = after ? after : before ? before : m_pFirstMeasure; break; }
-        if (m == r.pTo) break;
-    }
     r.pFrom->pPrev = nullptr;
     r.pTo->pNext = nullptr;
     return r.pFrom;
 }
 
-Measure* CMirvantaDoc::CopyMeasures(int nFrom, int nTo) const
+Measure* CSong::CopyMeasures(int nFrom, int nTo) const
 {
     const RangeEnds r = LocateRange(m_pFirstMeasure, nFrom, nTo);
     if (!r.pFrom) return nullptr;
@@ -136,7 +161,7 @@ Measure* CMirvantaDoc::CopyMeasures(int nFrom, int nTo) const
     return first;
 }
 
-int CMirvantaDoc::InsertMeasuresBefore(Measure* pChain, Measure* pTarget)
+int CSong::InsertMeasuresBefore(Measure* pChain, Measure* pTarget)
 {
     if (!pChain || !pTarget) return 1;
     Measure* last = pChain;
@@ -151,7 +176,7 @@ int CMirvantaDoc::InsertMeasuresBefore(Measure* pChain, Measure* pTarget)
     return 0;
 }
 
-int CMirvantaDoc::FreeSong()
+int CSong::FreeSong()
 {
     Measure* m = m_pFirstMeasure;
     while (m) {
@@ -166,79 +191,14 @@ int CMirvantaDoc::FreeSong()
         m = nextMeasure;
     }
     m_pFirstMeasure = nullptr;
-    m_pCurMeasure = nullptr;
     return 0;
 }
 
-int CMirvantaDoc::ResetEditState()
-{
-    m_nLengthSum = 72;
-    m_nNoteLength = 72;
-    m_bTriplet = 0;
-    m_bFingeringDirty = 1;
-    m_bPlaying = 0;
-    m_bFingeringValid = 0;
-    m_pPlayer->m_nRangeStart = 1;
-    m_pPlayer->m_nRangeEnd = 1;
-    m_pPlayer->m_bRangeMode = 0;
-    return 0;
-}
-
-int CMirvantaDoc::ClearComputedFingering()
-{
-    for (Measure* m = m_pFirstMeasure; m; m = m->pNext)
-        for (Note* n = m->pFirstNote; n; n = n->pNext) {
-            n->nFinger = n->nUserFinger;
-            n->nString = n->nUserString == -1 ? -1 : n->nUserString - 1;
-            n->nFret = -1;
-        }
-    m_bFingeringDirty = 1;
-    return 0;
-}
-
-void CMirvantaDoc::DeleteContents()
+void CSong::ResetToNewSong()
 {
     FreeSong();
-}
-
-CWndBase* CMirvantaDoc::ParentFrame() const
-{
-    const CDocViewLink* view = GetFirstView();
-    return view ? view->GetParentFrameWnd() : nullptr;
-}
-
-void CMirvantaDoc::SetMeasureScrollBar(int nMax)
-{
-    CWndBase* frame = ParentFrame();
-    CWndBase* bar = frame ? frame->FindChildControl(kMeasureScrollBarId) : nullptr;
-    if (!bar) return;
-    bar->SetScrollRange(1, nMax, FALSE);
-    bar->SetScrollPos(1, TRUE);
-}
-
-BOOL CMirvantaDoc::OnNewDocument()
-{
-    if (!CDocument::OnNewDocument()) return FALSE;
-    m_pFirstMeasure = nullptr;
     AppendMeasure();
-    m_pCurMeasure = m_pFirstMeasure;
-    ResetEditState();
-    static constexpr int kStandardTuning[6] = {64, 59, 55, 50, 45, 40};
     for (int i = 0; i < 6; ++i) m_nTuning[i] = kStandardTuning[i];
     m_nProgram = 24;
-    m_pPlayer->m_nTempo = 120;
     m_nCapo = 0;
-    SetMeasureScrollBar(1);
-    return TRUE;
-}
-
-BOOL CMirvantaDoc::OnOpenDocument(const char* pszPathName)
-{
-    if (!CDocument::OnOpenDocument(pszPathName)) {
-        // A failed load leaves no song behind: start over with a fresh one so the document stays usable.
-        OnNewDocument();
-        return FALSE;
-    }
-    ResetEditState();
-    return TRUE;
 }

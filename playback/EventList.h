@@ -1,9 +1,8 @@
 #pragma once
-// The barre extent of every note, and the time-ordered note-on/note-off list that playback and
-// the guitar display are driven by.
+// The time-ordered note-on/note-off list that playback and the guitar display are driven by.
 #include <cstdint>
 
-class CMirvantaDoc;
+class CSong;
 
 // One note-on or note-off with the fingering the display needs. Pitches, frets and positions
 // already include the capo.
@@ -28,12 +27,9 @@ constexpr int kEventOff = 0;
 constexpr int kEventOn = 1;
 constexpr int kEventSoftOn = 2;
 
-// Writes nBarreExtent of every note from the runs of notes under one hand position.
-void ComputeBarreExtent(CMirvantaDoc* pDoc);
-
 // The fingered song as events sorted by time (stable); null for a song without notes.
 // The caller frees the list with FreeEventList.
-PlayEvent* BuildEventList(CMirvantaDoc* pDoc);
+PlayEvent* BuildEventList(CSong* pSong);
 void FreeEventList(PlayEvent* pFirst);
 
 // The value as a variable-length quantity (7 bits a byte, most significant first); returns the
@@ -42,4 +38,4 @@ int WriteVarLen(std::uint32_t nValue, unsigned char* pOut);
 
 // Ticks from the song's start to the first measure numbered n or more (the song's length when
 // there is none).
-int MeasureStartTick(const CMirvantaDoc* pDoc, int n);
+int MeasureStartTick(const CSong* pSong, int n);

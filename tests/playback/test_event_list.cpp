@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "tests/fingering/EngineTestSong.h"
-#include "fingering/EventList.h"
+#include "fingering/BarreExtent.h"
+#include "playback/EventList.h"
 
 namespace {
 
 // kind, time, pitch, fret, finger
 using Ev = std::tuple<int, int, int, int, int>;
 
-std::vector<Ev> Events(CMirvantaDoc& doc)
+std::vector<Ev> Events(CSong& doc)
 {
     std::vector<Ev> out;
     PlayEvent* first = BuildEventList(&doc);

@@ -1,11 +1,11 @@
-#include "doc/SongText.h"
+#include "song/SongText.h"
 
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
-#include "doc/MirvantaDoc.h"
-#include "playback/SongPlayer.h"
+#include "song/Song.h"
 
 namespace {
 
@@ -40,14 +40,18 @@ bool SetNoteField(Note& n, const std::string& name, int v)
 
 }  // namespace
 
-bool ParseSongText(std::istream& in, CMirvantaDoc& doc, std::string* pError)
+bool ParseSongText(std::istream& in, CSong& song, int& nTempo, std::string* pError)
 {
-    doc.OnNewDocument();
+    auto startOver = [&] {
+        song.ResetToNewSong();
+        nTempo = kNewSongTempo;
+    };
+    startOver();
     Measure* cur = nullptr;
     std::string line;
     auto fail = [&](int lineNo, const std::string& what) {
         if (pError) *pError = "line " + std::to_string(lineNo) + ": " + what;
-        doc.OnNewDocument();
+        startOver();
         return false;
     };
     for (int lineNo = 1; std::getline(in, line); ++lineNo) {
@@ -61,23 +65,23 @@ bool ParseSongText(std::istream& in, CMirvantaDoc& doc, std::string* pError)
 
         if (kw == "tuning") {
             for (int i = 0; i < 6; ++i)
-                if (!intArg(static_cast<size_t>(i), doc.m_nTuning[i])) return fail(lineNo, "tuning needs six numbers");
+                if (!intArg(static_cast<size_t>(i), song.m_nTuning[i])) return fail(lineNo, "tuning needs six numbers");
         } else if (kw == "tempo" || kw == "program" || kw == "octave" || kw == "capo") {
             int v;
             if (!intArg(0, v)) return fail(lineNo, kw + " needs a number");
-            if (kw == "tempo") doc.m_pPlayer->m_nTempo = v;
-            else if (kw == "program") doc.m_nProgram = v;
+            if (kw == "tempo") nTempo = v;
+            else if (kw == "program") song.m_nProgram = v;
             else if (kw == "octave") g_nOctaveShift = v;
-            else doc.m_nCapo = v;
+            else song.m_nCapo = v;
         } else if (kw == "measure") {
             int beats, unit;
             const auto slash = args.empty() ? std::string::npos : args[0].find('/');
             if (slash == std::string::npos || !ToInt(args[0].substr(0, slash), beats) ||
                 !ToInt(args[0].substr(slash + 1), unit))
                 return fail(lineNo, "measure needs a time signature such as 3/4");
-            if (!cur) cur = doc.m_pFirstMeasure;
+            if (!cur) cur = song.m_pFirstMeasure;
             else {
-                doc.AppendMeasure();
+                song.AppendMeasure();
                 cur = cur->pNext;
             }
             cur->nBeats = beats;
@@ -115,16 +119,15 @@ bool ParseSongText(std::istream& in, CMirvantaDoc& doc, std::string* pError)
             return fail(lineNo, "unknown line '" + kw + "'");
         }
     }
-    doc.m_pCurMeasure = doc.m_pFirstMeasure;
     return true;
 }
 
-bool LoadSongTextFile(const std::string& path, CMirvantaDoc& doc, std::string* pError)
+bool ReadSongTextFile(const std::string& path, CSong& song, int& nTempo, std::string* pError)
 {
     std::ifstream in(path);
     if (!in) {
         if (pError) *pError = "cannot read " + path;
         return false;
     }
-    return ParseSongText(in, doc, pError);
+    return ParseSongText(in, song, nTempo, pError);
 }

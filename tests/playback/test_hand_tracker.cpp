@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "fingering/EventList.h"
-#include "fingering/HandTracker.h"
+#include "playback/EventList.h"
+#include "playback/HandTracker.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "doc/MirvantaDoc.h"
-#include "doc/SongText.h"
+#include "document/MirvantaDoc.h"
+#include "song/SongText.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "platform/core/MessageBox.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "app/MirvantaApp.h"
-#include "doc/MirvantaDoc.h"
+#include "document/MirvantaDoc.h"
 #include "frame/MainFrame.h"
 #include "platform/mm/Clock.h"
 #include "platform/mm/MidiOutput.h"

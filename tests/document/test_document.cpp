@@ -1,0 +1,129 @@
+// The document around the song: a new document's defaults, the editor's state, and the current
+// measure that list changes keep inside the song.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "document/MirvantaDoc.h"
+#include "playback/SongPlayer.h"
+
+namespace {
+
+// A song of n measures; measure k holds k-1 notes of pitch 60+k so measures can be told apart.
+void MakeSong(CMirvantaDoc& doc, int n)
+{
+    std::ostringstream text;
+    for (int k = 1; k <= n; ++k) {
+        text << "measure 4/4\n";
+        for (int i = 1; i < k; ++i) text << "note " << 60 + k << " start=" << 72 * (i - 1) << " dur=72 y=100\n";
+    }
+    std::istringstream in(text.str());
+    ASSERT_TRUE(LoadSongText(in, doc));
+}
+
+void FreeChain(Measure* m)
+{
+    CSong owner;
+    owner.FreeSong();
+    owner.m_pFirstMeasure = m;
+}
+
+}  // namespace
+
+TEST(Document, ANewDocumentHoldsOneEmptyFourFourMeasureAndTheDefaults)
+{
+    CMirvantaDoc doc;
+    for (int pass = 0; pass < 2; ++pass) {  // construction, then New after changes
+        ASSERT_EQ(doc.CountMeasures(), 1);
+        const Measure* m = doc.m_pFirstMeasure;
+        EXPECT_EQ(m->nNumber, 1);
+        EXPECT_EQ(m->nBeats, 4);
+        EXPECT_EQ(m->nBeatUnit, 4);
+        EXPECT_EQ(m->nKeyType, 0);
+        EXPECT_EQ(m->nKeyCount, 0);
+        EXPECT_EQ(m->pFirstNote, nullptr);
+        EXPECT_EQ(doc.m_pCurMeasure, m);
+        EXPECT_EQ(std::vector<int>(doc.m_nTuning, doc.m_nTuning + 6), (std::vector<int>{64, 59, 55, 50, 45, 40}));
+        EXPECT_EQ(doc.m_nProgram, 24);
+        EXPECT_EQ(doc.m_pPlayer->m_nTempo, 120);
+        EXPECT_EQ(doc.m_nCapo, 0);
+        EXPECT_EQ(doc.m_bFingeringDirty, 1);
+        MakeSong(doc, 3);
+        doc.m_nTuning[0] = 62;
+        doc.m_nProgram = 40;
+        doc.m_pPlayer->m_nTempo = 80;
+        doc.m_nCapo = 2;
+        g_nOctaveShift = 1;
+        ASSERT_TRUE(doc.OnNewDocument());
+    }
+    EXPECT_EQ(g_nOctaveShift, 1);  // New keeps the octave shift
+    g_nOctaveShift = 0;
+}
+
+TEST(Document, ClearComputedFingeringKeepsOnlyWhatTheUserFixed)
+{
+    CMirvantaDoc doc;
+    std::istringstream in("measure 4/4\nnote 60 dur=72 y=130 string=3 finger=2\nnote 62 start=72 dur=72 y=120\n");
+    ASSERT_TRUE(LoadSongText(in, doc));
+    Note* fixed = doc.m_pFirstMeasure->pFirstNote;
+    Note* free = fixed->pNext;
+    fixed->nString = 4;
+    fixed->nFret = 1;
+    fixed->nFinger = 1;
+    free->nString = 1;
+    free->nFret = 3;
+    free->nFinger = 3;
+    doc.m_bFingeringDirty = 0;
+    doc.ClearComputedFingering();
+    EXPECT_EQ((std::vector<int>{fixed->nString, fixed->nFret, fixed->nFinger}), (std::vector<int>{2, -1, 2}));
+    EXPECT_EQ((std::vector<int>{free->nString, free->nFret, free->nFinger}), (std::vector<int>{-1, -1, -1}));
+    EXPECT_EQ(doc.m_bFingeringDirty, 1);
+}
+
+TEST(Document, ResetEditStateKeepsAccidentalAndOctave)
+{
+    CMirvantaDoc doc;
+    doc.m_nLengthSum = 36;
+    doc.m_nNoteLength = 24;
+    doc.m_bTriplet = 1;
+    doc.m_nAccidental = -1;
+    doc.m_bPlaying = 1;
+    doc.m_bFingeringValid = 1;
+    doc.m_pPlayer->m_bRangeMode = 1;
+    doc.m_pPlayer->m_nRangeStart = 3;
+    doc.m_pPlayer->m_nRangeEnd = 4;
+    doc.ResetEditState();
+    EXPECT_EQ((std::vector<int>{doc.m_nLengthSum, doc.m_nNoteLength, doc.m_bTriplet, doc.m_bPlaying,
+                                doc.m_bFingeringValid, doc.m_bFingeringDirty, doc.m_nAccidental}),
+              (std::vector<int>{72, 72, 0, 0, 0, 1, -1}));
+    EXPECT_EQ((std::vector<int>{doc.m_pPlayer->m_bRangeMode, doc.m_pPlayer->m_nRangeStart, doc.m_pPlayer->m_nRangeEnd}),
+              (std::vector<int>{0, 1, 1}));
+}
+
+TEST(Document, DetachKeepsTheCurrentMeasureInsideTheSong)
+{
+    struct Case {
+        int from, to, current;  // measures detached, and the current one before
+        int expected;           // first pitch of the current measure after (0: an empty measure)
+    };
+    const Case cases[] = {
+        {2, 3, 2, 64},  // the measure after the gap
+        {4, 5, 5, 63},  // no measure after: the one before
+        {1, 5, 3, 0},   // the whole song: the fresh measure
+        {2, 3, 5, 65},  // outside the run: unchanged
+    };
+    for (const Case& c : cases) {
+        CMirvantaDoc doc;
+        MakeSong(doc, 5);
+        doc.m_pCurMeasure = doc.FindMeasure(c.current);
+        Measure* chain = doc.DetachMeasures(c.from, c.to);
+        ASSERT_NE(chain, nullptr);
+        bool inSong = false;
+        for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext) inSong |= m == doc.m_pCurMeasure;
+        EXPECT_TRUE(inSong) << c.from << ".." << c.to;
+        const Note* first = doc.m_pCurMeasure->pFirstNote;
+        EXPECT_EQ(first ? first->nPitch : 0, c.expected) << c.from << ".." << c.to;
+        FreeChain(chain);
+    }
+}
