@@ -3,16 +3,16 @@
 #include "document/MirvantaDoc.h"
 #include "platform/core/AppBase.h"
 #include "platform/core/FileDialog.h"
+#include "res/Ids.h"
 #include "res/Texts.h"
 
 namespace {
 
 // Commands that change or reload the song: the File commands, the sample song, the editing
 // dialogs and the note-input commands.
-constexpr UINT kSongDialogsFirst = 324, kSongDialogsLast = 326;        // tuning, key, time signature
-constexpr UINT kMeasureCommandsFirst = 335, kMeasureCommandsLast = 339;  // next-measure preview, measure list
-constexpr UINT kNoteInputFirst = 354, kNoteInputLast = 366;            // hand position, note input, sample song
-constexpr UINT kUnfingeredNotes = 353;
+constexpr UINT kSongDialogsFirst = ID_TUNING, kSongDialogsLast = ID_TIME_SIGNATURE;
+constexpr UINT kMeasureCommandsFirst = ID_NEXT_MEASURE_PREVIEW, kMeasureCommandsLast = ID_DELETE_MEASURES;
+constexpr UINT kNoteInputFirst = ID_HAND_POSITION, kNoteInputLast = ID_SAMPLE_SONG;  // and the sample song
 
 // The program's own dialog for song files.
 int AskSongFile(BOOL bOpen, DWORD dwFlags, CString& rPath)
@@ -37,7 +37,7 @@ const MessageMap* CMirvantaDoc::GetMessageMap() const
         UpdateCommandUI<&CMirvantaDoc::OnUpdateIfStopped>(kSongDialogsFirst, kSongDialogsLast),
         UpdateCommandUI<&CMirvantaDoc::OnUpdateIfStopped>(kMeasureCommandsFirst, kMeasureCommandsLast),
         UpdateCommandUI<&CMirvantaDoc::OnUpdateIfStopped>(kNoteInputFirst, kNoteInputLast),
-        UpdateCommandUI<&CMirvantaDoc::OnUpdateFingeringCommand>(kUnfingeredNotes),
+        UpdateCommandUI<&CMirvantaDoc::OnUpdateFingeringCommand>(ID_UNFINGERED_NOTES),
     };
     static const MessageMap map{CDocument::GetMessageMap(), entries};
     return &map;

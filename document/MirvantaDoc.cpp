@@ -5,9 +5,8 @@
 #include "platform/core/WndBase.h"
 #include "playback/SongCompiler.h"
 #include "playback/SongPlayer.h"
+#include "res/Ids.h"
 
-// Identifier of the measure bar's scroll bar in the main frame.
-constexpr UINT kMeasureScrollBarId = 1062;
 
 CMirvantaDoc::CMirvantaDoc() : m_pPlayer(new CSongPlayer)
 {
@@ -81,7 +80,7 @@ CWndBase* CMirvantaDoc::ParentFrame() const
 void CMirvantaDoc::SetMeasureScrollBar(int nMax)
 {
     CWndBase* frame = ParentFrame();
-    CWndBase* bar = frame ? frame->FindChildControl(kMeasureScrollBarId) : nullptr;
+    CWndBase* bar = frame ? frame->FindChildControl(IDC_MEASURE_SCROLL) : nullptr;
     if (!bar) return;
     bar->SetScrollRange(1, nMax, FALSE);
     bar->SetScrollPos(1, TRUE);

@@ -42,8 +42,8 @@ void RegisterFrameResources()
         });
         RegisterToolBarResource(IDR_MAINFRAME, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_APP_ABOUT, ID_CONTEXT_HELP});
         RegisterDialogBarResource(IDD_MEASURE_BAR, {186, 14, {
-            {DialogControl::Kind::HScrollBar, IDC_MEASURE_BAR_SCROLL, 41, 2, 142, 11, {}},
-            {DialogControl::Kind::StaticRight, IDC_MEASURE_BAR_LABEL, 4, 4, 32, 8, txtMeasureBarLabel.Get()},
+            {DialogControl::Kind::HScrollBar, IDC_MEASURE_SCROLL, 41, 2, 142, 11, {}},
+            {DialogControl::Kind::StaticRight, IDC_MEASURE_LABEL, 4, 4, 32, 8, txtMeasureBarLabel.Get()},
         }});
         RegisterCommandString(ID_FILE_NEW, txtCmdNew.Get());
         RegisterCommandString(ID_FILE_OPEN, txtCmdOpen.Get());

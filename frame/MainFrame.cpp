@@ -14,28 +14,52 @@
 
 namespace {
 
-constexpr UINT ID_SAMPLE_SONG_COMMAND = 366;
 constexpr int kSamplePosition = 2;  // the sample item's place on the menu bar
 constexpr int kPageMeasures = 8;
 
-constexpr UINT kPlayButtons[] = {310, 311, 314, ID_SEPARATOR, 313, ID_SEPARATOR, 312};
-constexpr UINT kSongButtons[] = {324, 325, 326, 327, 328, 329};
-constexpr UINT kMeasureButtons[] = {339, 338, 337, 336, ID_SEPARATOR, 335};
-constexpr UINT kNoteButtons[] = {365, 364, 363, 362, ID_SEPARATOR, 361, 360, 359, 358, 357, 356,
-                                 ID_SEPARATOR, 355, ID_SEPARATOR, 354, ID_SEPARATOR, 353};
+constexpr UINT kPlayButtons[] = {ID_PLAY, ID_PLAY_RANGE, ID_PLAYLIST, ID_SEPARATOR, ID_PAUSE, ID_SEPARATOR, ID_STOP};
+constexpr UINT kSongButtons[] = {ID_TUNING, ID_KEY_SIGNATURE, ID_TIME_SIGNATURE, ID_TEMPO, ID_INSTRUMENT, ID_CAPO};
+constexpr UINT kMeasureButtons[] = {ID_DELETE_MEASURES, ID_INSERT_MEASURE, ID_COPY_MEASURES, ID_MOVE_MEASURES,
+                                    ID_SEPARATOR, ID_NEXT_MEASURE_PREVIEW};
+constexpr UINT kNoteButtons[] = {ID_SHARP, ID_FLAT, ID_NATURAL, ID_NO_ACCIDENTAL, ID_SEPARATOR,
+                                 ID_LENGTH_CLEAR, ID_LENGTH_2, ID_LENGTH_4, ID_LENGTH_8, ID_LENGTH_16, ID_LENGTH_32,
+                                 ID_SEPARATOR, ID_TRIPLET, ID_SEPARATOR, ID_HAND_POSITION, ID_SEPARATOR,
+                                 ID_UNFINGERED_NOTES};
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 // The frame's own tooltip of a command; null for commands it leaves to the standard handling.
 const char* OwnToolTip(UINT nId)
 {
     static const struct { UINT nId; const ScrambledText* pText; } kTips[] = {
-        {310, &txtTipPlay}, {311, &txtTipPlayRange}, {312, &txtTipStop}, {313, &txtTipPause}, {314, &txtTipPlaylist},
-        {324, &txtTipTuning}, {325, &txtTipKey}, {326, &txtTipTime}, {327, &txtTipTempo}, {328, &txtTipInstrument},
-        {329, &txtTipCapo}, {335, &txtTipNextMeasure}, {336, &txtTipMoveMeasures}, {337, &txtTipCopyMeasures},
-        {338, &txtTipInsertMeasure}, {339, &txtTipDeleteMeasures}, {353, &txtTipUnfingered},
-        {354, &txtTipHandPosition}, {355, &txtTipTriplet}, {356, &txtTipLength32}, {357, &txtTipLength16},
-        {358, &txtTipLength8}, {359, &txtTipLength4}, {360, &txtTipLength2}, {361, &txtTipLengthClear},
-        {362, &txtTipNoAccidental}, {363, &txtTipNatural}, {364, &txtTipFlat}, {365, &txtTipSharp},
+        {ID_PLAY, &txtTipPlay},
+        {ID_PLAY_RANGE, &txtTipPlayRange},
+        {ID_STOP, &txtTipStop},
+        {ID_PAUSE, &txtTipPause},
+        {ID_PLAYLIST, &txtTipPlaylist},
+        {ID_TUNING, &txtTipTuning},
+        {ID_KEY_SIGNATURE, &txtTipKey},
+        {ID_TIME_SIGNATURE, &txtTipTime},
+        {ID_TEMPO, &txtTipTempo},
+        {ID_INSTRUMENT, &txtTipInstrument},
+        {ID_CAPO, &txtTipCapo},
+        {ID_NEXT_MEASURE_PREVIEW, &txtTipNextMeasure},
+        {ID_MOVE_MEASURES, &txtTipMoveMeasures},
+        {ID_COPY_MEASURES, &txtTipCopyMeasures},
+        {ID_INSERT_MEASURE, &txtTipInsertMeasure},
+        {ID_DELETE_MEASURES, &txtTipDeleteMeasures},
+        {ID_UNFINGERED_NOTES, &txtTipUnfingered},
+        {ID_HAND_POSITION, &txtTipHandPosition},
+        {ID_TRIPLET, &txtTipTriplet},
+        {ID_LENGTH_32, &txtTipLength32},
+        {ID_LENGTH_16, &txtTipLength16},
+        {ID_LENGTH_8, &txtTipLength8},
+        {ID_LENGTH_4, &txtTipLength4},
+        {ID_LENGTH_2, &txtTipLength2},
+        {ID_LENGTH_CLEAR, &txtTipLengthClear},
+        {ID_NO_ACCIDENTAL, &txtTipNoAccidental},
+        {ID_NATURAL, &txtTipNatural},
+        {ID_FLAT, &txtTipFlat},
+        {ID_SHARP, &txtTipSharp},
     };
     for (const auto& t : kTips)
         if (t.nId == nId) return t.pText->Get();
@@ -73,11 +97,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
     if (CMenu* menu = GetMenu())
-        menu->ModifyMenu(kSamplePosition, MF_BYPOSITION | MF_STRING, ID_SAMPLE_SONG_COMMAND, txtMenuSampleSong);
+        menu->ModifyMenu(kSamplePosition, MF_BYPOSITION | MF_STRING, ID_SAMPLE_SONG, txtMenuSampleSong);
     if (!m_wndReBar.Create(this, RBS_BANDBORDERS)) return -1;
     if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) return -1;
-    if (!CreateBar(m_wndPlayBar, this, 170, kPlayButtons) || !CreateBar(m_wndSongBar, this, 171, kSongButtons) ||
-        !CreateBar(m_wndMeasureEditBar, this, 172, kMeasureButtons) || !CreateBar(m_wndNoteBar, this, 173, kNoteButtons))
+    if (!CreateBar(m_wndPlayBar, this, IDB_PLAY_BAR, kPlayButtons) || !CreateBar(m_wndSongBar, this, IDB_SONG_BAR, kSongButtons) ||
+        !CreateBar(m_wndMeasureEditBar, this, IDB_MEASURE_EDIT_BAR, kMeasureButtons) || !CreateBar(m_wndNoteBar, this, IDB_NOTE_BAR, kNoteButtons))
         return -1;
     m_wndMeasureBar.Create(this, IDD_MEASURE_BAR, WS_CHILD, 59647);
     if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
@@ -101,7 +125,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 CWnd* CMainFrame::MeasureScrollBar() const
 {
-    return m_wndMeasureBar.GetDlgItem(IDC_MEASURE_BAR_SCROLL);
+    return m_wndMeasureBar.GetDlgItem(IDC_MEASURE_SCROLL);
 }
 
 BOOL CMainFrame::OnToolTipText(UINT nId, NMHDR* pNMHDR, LRESULT* pResult)

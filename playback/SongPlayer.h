@@ -6,15 +6,11 @@
 
 #include "platform/core/Sync.h"
 #include "platform/core/WinTypes.h"
+#include "res/Ids.h"  // the messages the player posts
 
 class CMidiOutDevice;
 class CMidiTrack;
 class CWndBase;
-
-// Messages the player posts to its window.
-constexpr UINT WM_PLAY_MEASURE = WM_USER + 1;    // wParam: the measure number
-constexpr UINT WM_PLAY_FINGERING = WM_USER + 2;  // wParam: address of the 63 display bytes
-constexpr UINT WM_PLAY_FINISHED = WM_USER + 3;
 
 // Playing a list of songs: the end of a song is announced to the window.
 extern int g_bPlaylistMode;

@@ -3,19 +3,10 @@
 // plays. It owns no song data; the drawing lives in ScoreDraw and GuitarDraw, the song logic in
 // the document and the player.
 #include "platform/ui/View.h"
-#include "playback/SongPlayer.h"  // the messages the player posts
+#include "res/Ids.h"
 
 class CMirvantaDoc;
 struct Note;
-
-// Command and control identifiers the view uses.
-constexpr UINT ID_PLAY = 310;
-constexpr UINT ID_STOP = 312;
-constexpr UINT ID_PAUSE = 313;
-constexpr UINT ID_UNFINGERED_NOTES = 353;
-constexpr UINT ID_SAMPLE_SONG = 366;
-constexpr UINT IDC_MEASURE_SCROLL = 1062;
-constexpr UINT IDC_MEASURE_LABEL = 1065;
 
 // Writes the measure text for nNumber into the measure bar's label of pFrame, when it has one.
 void SetMeasureLabel(CWndBase* pFrame, int nNumber);

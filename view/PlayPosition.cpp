@@ -7,6 +7,7 @@
 #include "platform/core/AppBase.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/FrameWnd.h"
+#include "playback/SongPlayer.h"
 #include "view/GuitarDraw.h"
 #include "view/MirvantaView.h"
 #include "view/PlayPosition.h"

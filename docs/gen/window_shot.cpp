@@ -35,20 +35,20 @@ int main(int argc, char** argv)
     QWidget* window = app.m_pMainWnd->GetWidget();
     window->resize(1180, 620);
     uitest::QueueMessageBoxAnswer(IDOK);  // load the sample song
-    app.m_pMainWnd->SendMessage(WM_COMMAND, 366, 0);
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_SAMPLE_SONG, 0);
     QCoreApplication::processEvents();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     if (!window->grab().save(folder + "/window-score.png")) return 1;
     uitest::QueueMessageBoxAnswer(IDYES);  // play even if some notes have no fingering
-    app.m_pMainWnd->SendMessage(WM_COMMAND, 310, 0);
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_PLAY, 0);
     for (int ms = 0; ms < 4200; ++ms) {
         mm::AdvanceVirtualClock(1);
         QCoreApplication::processEvents();
     }
-    app.m_pMainWnd->SendMessage(WM_COMMAND, 313, 0);
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_PAUSE, 0);
     QCoreApplication::processEvents();
     if (!window->grab().save(folder + "/window-guitar.png")) return 1;
-    app.m_pMainWnd->SendMessage(WM_COMMAND, 312, 0);
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_STOP, 0);
     static_cast<CMirvantaDoc*>(app.GetDocument())->SetModifiedFlag(FALSE);
     app.ExitInstance();
     return 0;

@@ -10,6 +10,7 @@
 
 #include "app/MirvantaApp.h"
 #include "document/MirvantaDoc.h"
+#include "playback/SongPlayer.h"
 #include "song/SongText.h"
 #include "frame/MainFrame.h"
 #include "platform/ui/UiSeams.h"

@@ -20,7 +20,7 @@ TEST_F(AppTest, StartsWithANewSongInTheScoreDisplay)
     EXPECT_EQ(Doc()->m_bPlaying, 0);
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_EQ(Frame()->GetWindowText(), CString(txtDocDefaultTitle.Get()) + " - " + txtFrameTitle.Get());
-    CWnd* bar = Frame()->m_wndMeasureBar.GetDlgItem(IDC_MEASURE_BAR_SCROLL);
+    CWnd* bar = Frame()->m_wndMeasureBar.GetDlgItem(IDC_MEASURE_SCROLL);
     ASSERT_NE(bar, nullptr);
     int nMin = 0, nMax = 0;
     bar->GetScrollRange(&nMin, &nMax);

@@ -8,6 +8,7 @@
 
 #include "AppFixture.h"
 #include "res/Texts.h"
+#include "res/Ids.h"
 
 namespace {
 
@@ -151,26 +152,26 @@ TEST_F(FileCommandsTest, AForeignFileWarnsAndLeavesAnUntitledNewSong)
 TEST_F(FileCommandsTest, FileCommandsAreGreyWhilePlayingAndBackAfterStop)
 {
     LoadSongText(kOneNote);
-    constexpr UINT kGreyedWhilePlaying[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 366, 359, 339};
+    constexpr UINT kGreyedWhilePlaying[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SAMPLE_SONG, ID_LENGTH_4, ID_DELETE_MEASURES};
     auto enabled = [this](UINT id) {
         CCmdUI ui(id);
         ui.DoUpdate(Frame());
         return ui.m_bEnabled;
     };
-    Command(310);
+    Command(ID_PLAY);
     ASSERT_EQ(Doc()->m_bPlaying, 1);
     Frame()->UpdateCommandUI();
     for (UINT id : kGreyedWhilePlaying) EXPECT_FALSE(enabled(id)) << id;
     EXPECT_FALSE(Frame()->m_wndToolBar.IsButtonEnabled(ID_FILE_SAVE));
-    EXPECT_FALSE(Frame()->m_wndNoteBar.IsButtonEnabled(359));
-    EXPECT_TRUE(Frame()->m_wndPlayBar.IsButtonEnabled(312));  // the play commands stay
+    EXPECT_FALSE(Frame()->m_wndNoteBar.IsButtonEnabled(ID_LENGTH_4));
+    EXPECT_TRUE(Frame()->m_wndPlayBar.IsButtonEnabled(ID_STOP));  // the play commands stay
     EXPECT_FALSE(enabled(ID_FILE_SAVE_AS));
     // Grey commands do not run from their accelerator either.
     Doc()->SetModifiedFlag(TRUE);
     PressCtrlS();
     EXPECT_TRUE(uitest::ShownFileDialogs().empty());
 
-    Command(312);
+    Command(ID_STOP);
     Frame()->UpdateCommandUI();
     for (UINT id : kGreyedWhilePlaying) EXPECT_TRUE(enabled(id)) << id;
     EXPECT_TRUE(Frame()->m_wndToolBar.IsButtonEnabled(ID_FILE_SAVE));
@@ -180,11 +181,11 @@ TEST_F(FileCommandsTest, UnfingeredNotesStayGreyUntilTheFingeringIsComputed)
 {
     LoadSongText(kOneNote);
     Frame()->UpdateCommandUI();
-    EXPECT_FALSE(Frame()->m_wndNoteBar.IsButtonEnabled(353));
-    Command(310);  // the first playback computes the fingering
-    Command(312);
+    EXPECT_FALSE(Frame()->m_wndNoteBar.IsButtonEnabled(ID_UNFINGERED_NOTES));
+    Command(ID_PLAY);  // the first playback computes the fingering
+    Command(ID_STOP);
     Frame()->UpdateCommandUI();
-    EXPECT_TRUE(Frame()->m_wndNoteBar.IsButtonEnabled(353));
+    EXPECT_TRUE(Frame()->m_wndNoteBar.IsButtonEnabled(ID_UNFINGERED_NOTES));
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ struct FakeScrollBar : CWndBase {
 struct FakeFrame : CWndBase {
     BOOL PostMessage(UINT m, WPARAM w, LPARAM) override { posted.emplace_back(m, w); return TRUE; }
     LRESULT SendMessage(UINT, WPARAM, LPARAM) override { return 0; }
-    CWndBase* FindChildControl(UINT nId) override { return nId == 1062 ? &bar : nullptr; }
+    CWndBase* FindChildControl(UINT nId) override { return nId == IDC_MEASURE_SCROLL ? &bar : nullptr; }
     std::vector<std::pair<UINT, WPARAM>> posted;
     FakeScrollBar bar;
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/UiResources.h"
 #include "res/Texts.h"
 #include "tests/app/AppFixture.h"
+#include "res/Ids.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ protected:
         AppTest::SetUp();
         ASSERT_TRUE(Start());
     }
-    CWnd* ScrollWnd() const { return Frame()->m_wndMeasureBar.GetDlgItem(IDC_MEASURE_BAR_SCROLL); }
+    CWnd* ScrollWnd() const { return Frame()->m_wndMeasureBar.GetDlgItem(IDC_MEASURE_SCROLL); }
     QScrollBar* Bar() const { return static_cast<QScrollBar*>(ScrollWnd()->GetWidget()); }
-    CString Label() const { return Frame()->m_wndMeasureBar.GetDlgItem(IDC_MEASURE_BAR_LABEL)->GetWindowText(); }
+    CString Label() const { return Frame()->m_wndMeasureBar.GetDlgItem(IDC_MEASURE_LABEL)->GetWindowText(); }
     static CString LabelFor(int n)
     {
         CString s;
@@ -64,10 +65,12 @@ TEST_F(MainFrameTest, RebarHoldsTheFiveToolBarsAndTheMeasureBarInTwoRows)
 
     const struct { CToolBar* bar; std::vector<UINT> buttons; } bars[] = {
         {&f->m_wndToolBar, {57600, 57601, 57603, 0, 57664, 57669}},
-        {&f->m_wndPlayBar, {310, 311, 314, 0, 313, 0, 312}},
-        {&f->m_wndSongBar, {324, 325, 326, 327, 328, 329}},
-        {&f->m_wndMeasureEditBar, {339, 338, 337, 336, 0, 335}},
-        {&f->m_wndNoteBar, {365, 364, 363, 362, 0, 361, 360, 359, 358, 357, 356, 0, 355, 0, 354, 0, 353}},
+        {&f->m_wndPlayBar, {ID_PLAY, ID_PLAY_RANGE, ID_PLAYLIST, 0, ID_PAUSE, 0, ID_STOP}},
+        {&f->m_wndSongBar, {ID_TUNING, ID_KEY_SIGNATURE, ID_TIME_SIGNATURE, ID_TEMPO, ID_INSTRUMENT, ID_CAPO}},
+        {&f->m_wndMeasureEditBar, {ID_DELETE_MEASURES, ID_INSERT_MEASURE, ID_COPY_MEASURES, ID_MOVE_MEASURES, 0, ID_NEXT_MEASURE_PREVIEW}},
+        {&f->m_wndNoteBar, {ID_SHARP, ID_FLAT, ID_NATURAL, ID_NO_ACCIDENTAL, 0, ID_LENGTH_CLEAR, ID_LENGTH_2,
+                            ID_LENGTH_4, ID_LENGTH_8, ID_LENGTH_16, ID_LENGTH_32, 0, ID_TRIPLET, 0,
+                            ID_HAND_POSITION, 0, ID_UNFINGERED_NOTES}},
     };
     for (const auto& b : bars) {
         std::vector<UINT> ids;
@@ -131,16 +134,16 @@ TEST_F(MainFrameTest, OwnButtonsGetTheFramesTooltipsAndOthersAreLeftToTheStandar
         return handled != 0;
     };
     CString text;
-    EXPECT_TRUE(ask(Frame(), 359, &text));
+    EXPECT_TRUE(ask(Frame(), ID_LENGTH_4, &text));
     EXPECT_EQ(text, CString(txtTipLength4.Get()));
     for (UINT id : {310u, 314u, 324u, 329u, 335u, 339u, 353u, 365u}) EXPECT_TRUE(ask(Frame(), id, nullptr)) << id;
     for (UINT id : {57600u, 57603u, 315u, 330u, 352u, 366u}) EXPECT_FALSE(ask(Frame(), id, nullptr)) << id;
     EXPECT_FALSE(FindCommandTip(57600).IsEmpty());  // the standard tip of the New button
 
     // Every control of the measure bar shares the bar's own tip.
-    EXPECT_TRUE(ask(&Frame()->m_wndMeasureBar, IDC_MEASURE_BAR_SCROLL, &text));
+    EXPECT_TRUE(ask(&Frame()->m_wndMeasureBar, IDC_MEASURE_SCROLL, &text));
     EXPECT_EQ(text, CString(txtMeasureBarTip.Get()));
-    EXPECT_TRUE(ask(&Frame()->m_wndMeasureBar, IDC_MEASURE_BAR_LABEL, nullptr));
+    EXPECT_TRUE(ask(&Frame()->m_wndMeasureBar, IDC_MEASURE_LABEL, nullptr));
     EXPECT_FALSE(ask(&Frame()->m_wndMeasureBar, 0, nullptr));
 }
 
@@ -157,8 +160,8 @@ TEST_F(MainFrameTest, HoveringAButtonShowsItsTip)
         }
         return QString("no button");
     };
-    EXPECT_EQ(hover(Frame()->m_wndNoteBar, 359), QString::fromUtf8(txtTipLength4.Get()));
-    EXPECT_EQ(hover(Frame()->m_wndPlayBar, 312), QString::fromUtf8(txtTipStop.Get()));
+    EXPECT_EQ(hover(Frame()->m_wndNoteBar, ID_LENGTH_4), QString::fromUtf8(txtTipLength4.Get()));
+    EXPECT_EQ(hover(Frame()->m_wndPlayBar, ID_STOP), QString::fromUtf8(txtTipStop.Get()));
     EXPECT_EQ(hover(Frame()->m_wndToolBar, ID_FILE_NEW), QString::fromUtf8(FindCommandTip(ID_FILE_NEW).c_str()));
 
     // The measure bar's controls show the bar's tip.
@@ -232,7 +235,7 @@ TEST_F(MainFrameTest, DuringPlaybackTheBarSeeksAndPlays)
 {
     ShowSong(10, 1);
     uitest::QueueMessageBoxAnswer(IDYES);  // notes without fingering do not stop this test
-    Command(310);
+    Command(ID_PLAY);
     if (uitest::PendingAnswers() == 1) uitest::Reset();  // the song was fully fingered
     ASSERT_EQ(Doc()->m_bPlaying, 1);
     CSongPlayer* player = Doc()->m_pPlayer;
@@ -253,12 +256,12 @@ TEST_F(MainFrameTest, DuringPlaybackTheBarSeeksAndPlays)
     EXPECT_EQ(CurrentNumber(), 6);  // the player announced the measure it seeked to
 
     // A jump also resumes a paused song; page steps stop at the ends.
-    Command(313);
+    Command(ID_PAUSE);
     ASSERT_FALSE(player->IsRunning());
     Bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(Bar()->value(), 10);
     EXPECT_TRUE(player->IsRunning());
-    Command(312);
+    Command(ID_STOP);
 }
 
 }  // namespace

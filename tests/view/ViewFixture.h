@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/MirvantaDoc.h"
+#include "playback/SongPlayer.h"
 #include "song/SongText.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/UiSeams.h"

@@ -1,0 +1,65 @@
+#pragma once
+// The program's numbers, each defined once: commands, controls, resources and the messages the
+// player posts to the view. (The platform's standard commands, such as ID_FILE_NEW, live with the
+// platform layer.)
+#include "platform/core/WinTypes.h"
+
+// Commands: play bar.
+constexpr UINT ID_PLAY = 310;
+constexpr UINT ID_PLAY_RANGE = 311;
+constexpr UINT ID_STOP = 312;
+constexpr UINT ID_PAUSE = 313;
+constexpr UINT ID_PLAYLIST = 314;
+// Song bar.
+constexpr UINT ID_TUNING = 324;
+constexpr UINT ID_KEY_SIGNATURE = 325;
+constexpr UINT ID_TIME_SIGNATURE = 326;
+constexpr UINT ID_TEMPO = 327;
+constexpr UINT ID_INSTRUMENT = 328;
+constexpr UINT ID_CAPO = 329;
+// Measure bar.
+constexpr UINT ID_NEXT_MEASURE_PREVIEW = 335;
+constexpr UINT ID_MOVE_MEASURES = 336;
+constexpr UINT ID_COPY_MEASURES = 337;
+constexpr UINT ID_INSERT_MEASURE = 338;
+constexpr UINT ID_DELETE_MEASURES = 339;
+// The menu resource's sample item, replaced by ID_SAMPLE_SONG when the frame is created.
+constexpr UINT ID_SAMPLE_RESOURCE_ITEM = 348;
+// Note bar.
+constexpr UINT ID_UNFINGERED_NOTES = 353;
+constexpr UINT ID_HAND_POSITION = 354;
+constexpr UINT ID_TRIPLET = 355;
+constexpr UINT ID_LENGTH_32 = 356;
+constexpr UINT ID_LENGTH_16 = 357;
+constexpr UINT ID_LENGTH_8 = 358;
+constexpr UINT ID_LENGTH_4 = 359;
+constexpr UINT ID_LENGTH_2 = 360;
+constexpr UINT ID_LENGTH_CLEAR = 361;
+constexpr UINT ID_NO_ACCIDENTAL = 362;
+constexpr UINT ID_NATURAL = 363;
+constexpr UINT ID_FLAT = 364;
+constexpr UINT ID_SHARP = 365;
+constexpr UINT ID_SAMPLE_SONG = 366;
+
+// Controls.
+constexpr UINT IDC_MEASURE_SCROLL = 1062;  // the measure bar's scroll bar
+constexpr UINT IDC_MEASURE_LABEL = 1065;   // and its label
+
+// Resources.
+constexpr int IDR_MAINFRAME = 128;        // icon, menu, accelerators and the standard tool-bar strip
+constexpr int IDB_GUITAR_BODY = 144;      // 461 x 338
+constexpr int IDB_GUITAR_HEAD = 145;      // 184 x 108
+constexpr int IDD_MEASURE_BAR = 145;      // the measure bar's template
+constexpr int IDB_NOTATION = 155;         // 106 x 145: clef, digits, sharp, flat
+constexpr int IDB_WARNING = 166;          // 32 x 32
+constexpr int IDB_RETURN_HINT = 167;      // 180 x 35
+constexpr int IDB_PLAY_BAR = 170;         // tool-bar strips, 16 x 15 a button
+constexpr int IDB_SONG_BAR = 171;
+constexpr int IDB_MEASURE_EDIT_BAR = 172;
+constexpr int IDB_NOTE_BAR = 173;
+constexpr int IDR_SAMPLE_SONG = 175;      // type SONG
+
+// Messages the player posts to the view.
+constexpr UINT WM_PLAY_MEASURE = WM_USER + 1;    // wParam: the measure number
+constexpr UINT WM_PLAY_FINGERING = WM_USER + 2;  // the hand picture (see playback/HandDisplayBlock.h)
+constexpr UINT WM_PLAY_FINISHED = WM_USER + 3;
