@@ -24,13 +24,11 @@ static void BM_PlayerTick(benchmark::State& state)
     doc.CompileSong();
     CSongPlayer& player = *doc.m_pPlayer;
     CMessageQueueWnd window;
-    player.m_pView = &window;
-    player.m_pDevice->m_hWndOwner = &window;
-    if (player.m_pDevice->Open() != 0) {
+    if (player.OpenOutput(&window) != 0) {
         state.SkipWithError("no null output");
         return;
     }
-    player.m_nTempo = 120;
+    player.SetTempo(120);
     player.RewindAll();
     std::vector<double> ticksNs;
     ticksNs.reserve(1 << 20);
@@ -51,7 +49,7 @@ static void BM_PlayerTick(benchmark::State& state)
         state.counters["median_ns"] = ticksNs[ticksNs.size() / 2];
         state.counters["p99_ns"] = ticksNs[ticksNs.size() * 99 / 100];
     }
-    player.m_pView = nullptr;
+    player.CloseOutput();
 }
 BENCHMARK(BM_PlayerTick);
 

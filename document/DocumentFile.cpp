@@ -17,7 +17,7 @@ void CMirvantaDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ClearComputedFingering();
-        WriteSong(ar, *this, m_pPlayer->m_nTempo);
+        WriteSong(ar, *this, m_pPlayer->Tempo());
         return;
     }
 
@@ -36,15 +36,15 @@ void CMirvantaDoc::Serialize(CArchive& ar)
 void CMirvantaDoc::ReadSongBody(CArchive& ar)
 {
     m_pCurMeasure = nullptr;
-    int nTempo = m_pPlayer->m_nTempo;
+    int nTempo = m_pPlayer->Tempo();
     try {
         ::ReadSongBody(ar, *this, nTempo);
     } catch (...) {
-        m_pPlayer->m_nTempo = nTempo;
+        m_pPlayer->SetTempo(nTempo);
         m_pCurMeasure = m_pFirstMeasure;
         throw;
     }
-    m_pPlayer->m_nTempo = nTempo;
+    m_pPlayer->SetTempo(nTempo);
     m_pCurMeasure = m_pFirstMeasure;
 }
 
@@ -87,7 +87,7 @@ bool LoadSongText(std::istream& in, CMirvantaDoc& doc, std::string* pError)
     doc.OnNewDocument();
     int nTempo = kNewSongTempo;
     const bool bParsed = ParseSongText(in, doc, nTempo, pError);
-    doc.m_pPlayer->m_nTempo = nTempo;
+    doc.m_pPlayer->SetTempo(nTempo);
     doc.m_pCurMeasure = doc.m_pFirstMeasure;
     return bParsed;
 }

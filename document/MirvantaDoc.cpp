@@ -48,9 +48,7 @@ int CMirvantaDoc::ResetEditState()
     m_bFingeringDirty = 1;
     m_bPlaying = 0;
     m_bFingeringValid = 0;
-    m_pPlayer->m_nRangeStart = 1;
-    m_pPlayer->m_nRangeEnd = 1;
-    m_pPlayer->m_bRangeMode = 0;
+    m_pPlayer->ClearRange();
     return 0;
 }
 
@@ -92,7 +90,7 @@ BOOL CMirvantaDoc::OnNewDocument()
     ResetToNewSong();
     m_pCurMeasure = m_pFirstMeasure;
     ResetEditState();
-    m_pPlayer->m_nTempo = kNewSongTempo;
+    m_pPlayer->SetTempo(kNewSongTempo);
     SetMeasureScrollBar(1);
     return TRUE;
 }

@@ -176,8 +176,7 @@ void CMainFrame::ScrollWhilePlaying(CMirvantaDoc* pDoc, CWnd* pBar, UINT nSBCode
     pBar->SetScrollPos(pos, TRUE);
     if (player->IsRunning()) player->Stop();
     player->SeekToMeasure(pos);
-    player->m_pDevice->SendShort(0xC0, static_cast<BYTE>(pDoc->m_nProgram), 0);
-    player->Start();
+    player->StartWithProgram(pDoc->m_nProgram);
 }
 
 void CMainFrame::ScrollScore(CMirvantaDoc* pDoc, CWnd* pBar, UINT nSBCode, int nPos)

@@ -12,8 +12,10 @@ public:
 
     // Ready to play; a track already at its end counts itself done at once.
     void Arm();
-    // Dispatches the events whose delta times the ticks cover.
-    void Advance(int nTicks);
+    enum class Advanced { waiting, wrapped };
+    // Dispatches the events whose delta times the ticks cover; wrapped when the play range's end
+    // sent every track back to the range's start.
+    Advanced Advance(int nTicks);
     // Offsets of the measure markers, for seeking and ranges.
     void BuildMeasureIndex();
     // Maps the player's range onto byte offsets: 0, or 1 when the index cannot hold it.
@@ -39,7 +41,7 @@ public:
 
 private:
     // The variable-length quantity at nPos; *pEnd receives the position after it.
-    int ReadVarLen(unsigned nPos, unsigned* pEnd) const;
+    unsigned ReadVarLen(unsigned nPos, unsigned* pEnd) const;
     void DispatchMeta();
     void DispatchSysEx();
     void DispatchChannel();

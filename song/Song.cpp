@@ -1,6 +1,6 @@
 #include "song/Song.h"
 
-int g_nOctaveShift = 0;
+std::atomic<int> g_nOctaveShift{0};
 
 int CountNotes(const Measure* pMeasure)
 {

@@ -1,5 +1,6 @@
 #pragma once
 // The song records: measures in a doubly linked list, each holding its notes in another.
+#include <atomic>
 #include <cstdint>
 
 struct Measure;
@@ -63,7 +64,8 @@ int GroupKey(const Measure* pMeasure, int g);
 void AppendNote(Measure* pMeasure, Note* pNote);
 
 // Playback octave shift in octaves (-1, 0, +1), application-wide: New keeps it, a load sets it.
-extern int g_nOctaveShift;
+// Atomic: the player reads it on its timer thread while a command may change it.
+extern std::atomic<int> g_nOctaveShift;
 
 constexpr int kStandardTuning[6] = {64, 59, 55, 50, 45, 40};
 constexpr int kNewSongTempo = 120;  // quarter notes per minute

@@ -50,7 +50,7 @@ void WriteSong(CArchive& ar, const CSong& song, int nTempo)
     for (int t : song.m_nTuning) Store(ar, t, 4);
     Store(ar, nTempo, 4);
     Store(ar, song.m_nProgram, 4);
-    Store(ar, g_nOctaveShift, 4);
+    Store(ar, g_nOctaveShift.load(), 4);
     Store(ar, song.m_nCapo, 4);
     Store(ar, song.CountMeasures(), 4);
     for (Measure* m = song.m_pFirstMeasure; m; m = m->pNext) {
@@ -83,7 +83,9 @@ void ReadSongBody(CArchive& ar, CSong& song, int& nTempo)
     for (int& t : song.m_nTuning) Load(ar, t, 4);
     Load(ar, nTempo, 4);
     Load(ar, song.m_nProgram, 4);
-    Load(ar, g_nOctaveShift, 4);
+    int nOctaveShift = 0;
+    Load(ar, nOctaveShift, 4);
+    g_nOctaveShift.store(nOctaveShift);
     Load(ar, song.m_nCapo, 4);
     const int nMeasures = ar.ReadInt(4);
     Measure* last = nullptr;

@@ -6,13 +6,11 @@
 #include "platform/core/MessageQueueWnd.h"
 #include "platform/mm/Clock.h"
 #include "platform/mm/MidiOutput.h"
-#include "playback/MidiOutDevice.h"
 #include "playback/SongPlayer.h"
 
 namespace {
 
 constexpr int kWaitSliceMs = 50;
-constexpr BYTE kProgramChange = 0xC0;
 
 void Handle(const QueuedMessage& m, const PlaybackOptions& options)
 {
@@ -32,20 +30,16 @@ PlaybackResult PlaySongToEnd(CMirvantaDoc& doc, const PlaybackOptions& options)
     mm::UseVirtualClock(options.bVirtualClock);
     CSongPlayer& player = *doc.m_pPlayer;
     CMessageQueueWnd window;
-    player.m_pView = &window;
-    player.m_pDevice->m_hWndOwner = &window;
-    player.m_pDevice->m_uDeviceId = MIDI_MAPPER;
-    if (player.m_pDevice->Open() != 0) {
+    if (player.OpenOutput(&window) != 0) {
         std::cerr << "mirvanta-tool: " << mm::LastOpenError() << "\n";
         return {1, 0, 0};
     }
     doc.CompileSong();
     player.RewindAll();
-    player.m_pDevice->SendShort(kProgramChange, static_cast<BYTE>(doc.m_nProgram & 0x7F), 0);
     const double dStartMs = mm::NowMs();
-    if (const int r = player.Start(); r != 0) {
+    if (const int r = player.StartWithProgram(doc.m_nProgram); r != 0) {
         std::cerr << "mirvanta-tool: the player did not start (" << r << ")\n";
-        player.m_pDevice->Close();
+        player.CloseOutput();
         return {1, 0, dStartMs};
     }
     QueuedMessage m;
@@ -58,8 +52,7 @@ PlaybackResult PlaySongToEnd(CMirvantaDoc& doc, const PlaybackOptions& options)
     }
     Drain(window, options);
     const double dSongMs = mm::NowMs() - dStartMs;
-    player.m_pDevice->Close();  // a WAV output writes its last samples here
-    player.m_pView = nullptr;
+    player.CloseOutput();  // a WAV output writes its last samples here
     mm::UseVirtualClock(false);
     return {0, dSongMs, dStartMs};
 }

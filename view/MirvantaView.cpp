@@ -5,7 +5,6 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/FrameWnd.h"
-#include "playback/MidiOutDevice.h"
 #include "playback/SongPlayer.h"
 #include "res/Resources.h"
 #include "res/Texts.h"
@@ -28,8 +27,7 @@ CMirvantaView::~CMirvantaView()
     // The player's timer thread must not post to this view once it is gone.
     if (CMirvantaDoc* pDoc = GetDocument()) {
         pDoc->m_pPlayer->Stop();
-        if (pDoc->m_pPlayer->m_pView == this) pDoc->m_pPlayer->m_pView = nullptr;
-        if (pDoc->m_pPlayer->m_pDevice->m_hWndOwner == this) pDoc->m_pPlayer->m_pDevice->m_hWndOwner = nullptr;
+        pDoc->m_pPlayer->ForgetWindow(this);
     }
     g_arrPlaylist.clear();
     g_pPlayOrder.clear();
@@ -59,13 +57,7 @@ const MessageMap* CMirvantaView::GetMessageMap() const
 int CMirvantaView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CView::OnCreate(lpCreateStruct) == -1) return -1;
-    CSongPlayer* pPlayer = GetDocument()->m_pPlayer;
-    CMidiOutDevice* pDevice = pPlayer->m_pDevice;
-    pDevice->m_hWndOwner = this;
-    pDevice->m_uDeviceId = MIDI_MAPPER;
-    if (pDevice->Open() == 0) {
-        pPlayer->m_nPeriod = 1;
-        pPlayer->m_pView = this;
+    if (GetDocument()->m_pPlayer->OpenOutput(this) == 0) {
         InitLabelFont();
     } else {
         MessageBox(this, txtMidiOpenFailed, txtAppCaption, MB_ICONWARNING);
@@ -128,7 +120,7 @@ void CMirvantaView::OnSampleSong()
     pDoc->m_pCurMeasure = pDoc->m_pFirstMeasure;
     pDoc->SetTitle(txtSampleTitle);
     pDoc->ClearPathName();
-    pDoc->m_pPlayer->m_nTickRate = kNormalTickRate;
+    pDoc->m_pPlayer->ResetSpeed();
     g_bPlaylistMode = 0;
     Invalidate();
 }

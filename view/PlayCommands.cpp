@@ -2,14 +2,9 @@
 #include "document/MirvantaDoc.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/FrameWnd.h"
-#include "playback/MidiOutDevice.h"
 #include "playback/SongPlayer.h"
 #include "res/Texts.h"
 #include "view/MirvantaView.h"
-
-namespace {
-constexpr BYTE kProgramChange = 0xC0;
-}  // namespace
 
 bool CMirvantaView::CompileForPlay()
 {
@@ -47,16 +42,15 @@ void CMirvantaView::OnPlay()
         MessageBox(this, txtPlayEmptySong, txtAppCaption, MB_ICONINFORMATION);
         return;
     }
-    if (!pPlayer->m_pDevice->IsOpen()) {
+    if (!pPlayer->IsOutputOpen()) {
         MessageBox(this, txtPlayNoDevice, txtAppCaption, MB_ICONWARNING);
         return;
     }
     if (!CompileForPlay()) return;
     if (pPlayer->AnyTrackAtEnd()) pPlayer->RewindAll();
-    pPlayer->m_bRangeMode = 0;
+    pPlayer->ClearRange();
     ShowGuitar();
-    pPlayer->m_pDevice->SendShort(kProgramChange, static_cast<BYTE>(pDoc->m_nProgram), 0);
-    if (const int nResult = pPlayer->Start()) {
+    if (const int nResult = pPlayer->StartWithProgram(pDoc->m_nProgram)) {
         CString text;
         text.Format(txtPlayError, nResult);
         MessageBox(this, text, txtAppCaption, MB_ICONWARNING);
@@ -69,7 +63,7 @@ void CMirvantaView::OnStop()
     pDoc->m_bPlaying = 0;
     pDoc->m_pPlayer->Stop();
     if (!pDoc->m_pCurMeasure) pDoc->m_pCurMeasure = pDoc->m_pFirstMeasure;
-    pDoc->m_pPlayer->m_nTickRate = kNormalTickRate;
+    pDoc->m_pPlayer->ResetSpeed();
     CFrameWnd* pFrame = GetParentFrame();
     if (CWndBase* pBar = pFrame ? pFrame->FindChildControl(IDC_MEASURE_SCROLL) : nullptr; pBar && pDoc->m_pCurMeasure)
         pBar->SetScrollPos(pDoc->m_pCurMeasure->nNumber, TRUE);

@@ -19,14 +19,6 @@ std::int8_t g_chShownFret = 0;
 std::int8_t g_chShownSpan = 1;
 static bool s_bShownFretSet = false;
 
-namespace {
-// Offsets in the hand block.
-constexpr int kFingerStride = 14;
-constexpr int kLastFingerFret = 3 * kFingerStride;  // finger 4's fret, 42
-constexpr int kSoundMask = 56;
-constexpr int kStringFrets = 57;
-}  // namespace
-
 void ResetShownHand()
 {
     s_bShownFretSet = false;
@@ -47,10 +39,13 @@ LRESULT CMirvantaView::OnPlayMeasure(WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT CMirvantaView::OnPlayFingering(WPARAM wParam, LPARAM)
+LRESULT CMirvantaView::OnPlayFingering(WPARAM wParam, LPARAM lParam)
 {
-    const auto* D = reinterpret_cast<const std::int8_t*>(wParam);
-    if (!D || !GetDocument()->m_bPlaying) return 0;  // a late hand would draw over the score
+    if (!GetDocument()->m_bPlaying) return 0;  // a late hand would draw over the score
+    std::uint8_t bytes[handblock::kBytes];
+    if (!GetDocument()->m_pPlayer->CopyHandDisplay(wParam, lParam, bytes)) return 0;
+    const auto* D = reinterpret_cast<const std::int8_t*>(bytes);
+    using namespace handblock;
     // A hand reaching past the nineteenth fret cannot be drawn.
     if (D[kLastFingerFret] >= 20 && D[kLastFingerFret] <= 99) return 0;
     const int nCapo = GetDocument()->m_nCapo;
@@ -60,14 +55,14 @@ LRESULT CMirvantaView::OnPlayFingering(WPARAM wParam, LPARAM)
     }
     CDC* pDC = GetDC();
     if (g_chShownSpan != 0) EraseHandArea(pDC, g_chShownFret, g_chShownSpan, nCapo);
-    g_chShownFret = D[0];
-    g_chShownSpan = static_cast<std::int8_t>(D[kLastFingerFret] - D[0] + 1);
+    g_chShownFret = D[kFirstFingerFret];
+    g_chShownSpan = static_cast<std::int8_t>(D[kLastFingerFret] - D[kFirstFingerFret] + 1);
     DrawStrings(pDC, static_cast<std::uint8_t>(D[kSoundMask]), D + kStringFrets, nCapo);
-    for (std::ptrdiff_t k = 0; k < 4; ++k) {
-        const std::int8_t* f = D + kFingerStride * k;
-        DrawFinger(pDC, f[0], f[1], f + 2, f + 8);
+    for (int k = 0; k < 4; ++k) {
+        const std::int8_t* f = D + Finger(k);
+        DrawFinger(pDC, f[kFret], f[kSlot], f + kStrings, f + kStates);
     }
-    DrawHand(pDC, D[0], D[1], D[kLastFingerFret], D[kLastFingerFret + 1]);
+    DrawHand(pDC, D[kFirstFingerFret], D[kFirstFingerFret + kSlot], D[kLastFingerFret], D[kLastFingerFret + kSlot]);
     ReleaseDC(pDC);
     return 0;
 }

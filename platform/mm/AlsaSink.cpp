@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/mm/Midi.h"
 #include "platform/mm/MidiOutput.h"
 
 namespace mm {
@@ -48,14 +49,13 @@ public:
     bool Short(unsigned char status, unsigned char data1, unsigned char data2) override
     {
         const unsigned char bytes[3] = {status, data1, data2};
-        const unsigned kind = status & 0xF0;
-        return Send(bytes, (kind == 0xC0 || kind == 0xD0) ? 2 : 3);
+        return Send(bytes, static_cast<std::size_t>(1 + midi::DataBytes(status)));
     }
     bool Long(const unsigned char* pBytes, std::size_t nLength) override { return Send(pBytes, nLength); }
     bool Reset() override
     {
         bool ok = true;
-        for (unsigned char chan = 0; chan < 16; ++chan) ok = Short(0xB0 | chan, 123, 0) && ok;  // all notes off
+        for (unsigned char chan = 0; chan < 16; ++chan) ok = Short(midi::kControlChange | chan, midi::kAllNotesOff, 0) && ok;
         return ok;
     }
 

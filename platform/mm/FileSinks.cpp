@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/mm/Clock.h"
+#include "platform/mm/Midi.h"
 #include "platform/mm/MidiOutput.h"
 
 namespace mm {
@@ -26,8 +27,7 @@ public:
 
     bool Short(unsigned char status, unsigned char data1, unsigned char data2) override
     {
-        const unsigned kind = status & 0xF0;
-        if (kind == 0xC0 || kind == 0xD0)
+        if (midi::DataBytes(status) == 1)
             std::fprintf(m_file, "%.3f %02X %02X\n", NowMs(), status, data1);
         else
             std::fprintf(m_file, "%.3f %02X %02X %02X\n", NowMs(), status, data1, data2);

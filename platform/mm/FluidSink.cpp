@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/mm/Clock.h"
+#include "platform/mm/Midi.h"
 #include "platform/mm/MidiOutput.h"
 
 namespace mm {
@@ -117,14 +118,15 @@ public:
     {
         RenderUntil(NowMs());
         const int chan = status & 0x0F;
-        switch (status & 0xF0) {
-        case 0x80: return Ok(fluid_synth_noteoff(m_synth, chan, data1));
-        case 0x90: return Ok(data2 ? fluid_synth_noteon(m_synth, chan, data1, data2) : fluid_synth_noteoff(m_synth, chan, data1));
-        case 0xA0: return Ok(fluid_synth_key_pressure(m_synth, chan, data1, data2));
-        case 0xB0: return Ok(fluid_synth_cc(m_synth, chan, data1, data2));
-        case 0xC0: return Ok(fluid_synth_program_change(m_synth, chan, data1));
-        case 0xD0: return Ok(fluid_synth_channel_pressure(m_synth, chan, data1));
-        case 0xE0: return Ok(fluid_synth_pitch_bend(m_synth, chan, data1 | (data2 << 7)));
+        switch (midi::Kind(status)) {
+        case midi::kNoteOff: return Ok(fluid_synth_noteoff(m_synth, chan, data1));
+        case midi::kNoteOn:
+            return Ok(data2 ? fluid_synth_noteon(m_synth, chan, data1, data2) : fluid_synth_noteoff(m_synth, chan, data1));
+        case midi::kKeyPressure: return Ok(fluid_synth_key_pressure(m_synth, chan, data1, data2));
+        case midi::kControlChange: return Ok(fluid_synth_cc(m_synth, chan, data1, data2));
+        case midi::kProgramChange: return Ok(fluid_synth_program_change(m_synth, chan, data1));
+        case midi::kChannelPressure: return Ok(fluid_synth_channel_pressure(m_synth, chan, data1));
+        case midi::kPitchBend: return Ok(fluid_synth_pitch_bend(m_synth, chan, data1 | (data2 << 7)));
         default: return false;
         }
     }
@@ -132,9 +134,9 @@ public:
     {
         RenderUntil(NowMs());
         // FluidSynth wants the message without its framing bytes.
-        if (nLength < 2 || pBytes[0] != 0xF0) return false;
+        if (nLength < 2 || pBytes[0] != midi::kSysEx) return false;
         std::size_t n = nLength - 1;
-        if (pBytes[nLength - 1] == 0xF7) --n;
+        if (pBytes[nLength - 1] == midi::kSysExEnd) --n;
         return Ok(fluid_synth_sysex(m_synth, reinterpret_cast<const char*>(pBytes + 1), static_cast<int>(n),
                                     nullptr, nullptr, nullptr, 0));
     }

@@ -46,13 +46,13 @@ TEST(Document, ANewDocumentHoldsOneEmptyFourFourMeasureAndTheDefaults)
         EXPECT_EQ(doc.m_pCurMeasure, m);
         EXPECT_EQ(std::vector<int>(doc.m_nTuning, doc.m_nTuning + 6), (std::vector<int>{64, 59, 55, 50, 45, 40}));
         EXPECT_EQ(doc.m_nProgram, 24);
-        EXPECT_EQ(doc.m_pPlayer->m_nTempo, 120);
+        EXPECT_EQ(doc.m_pPlayer->Tempo(), 120);
         EXPECT_EQ(doc.m_nCapo, 0);
         EXPECT_EQ(doc.m_bFingeringDirty, 1);
         MakeSong(doc, 3);
         doc.m_nTuning[0] = 62;
         doc.m_nProgram = 40;
-        doc.m_pPlayer->m_nTempo = 80;
+        doc.m_pPlayer->SetTempo(80);
         doc.m_nCapo = 2;
         g_nOctaveShift = 1;
         ASSERT_TRUE(doc.OnNewDocument());
@@ -90,14 +90,12 @@ TEST(Document, ResetEditStateKeepsAccidentalAndOctave)
     doc.m_nAccidental = -1;
     doc.m_bPlaying = 1;
     doc.m_bFingeringValid = 1;
-    doc.m_pPlayer->m_bRangeMode = 1;
-    doc.m_pPlayer->m_nRangeStart = 3;
-    doc.m_pPlayer->m_nRangeEnd = 4;
+    ASSERT_EQ(doc.m_pPlayer->SetRange(3, 4), 0);
     doc.ResetEditState();
     EXPECT_EQ((std::vector<int>{doc.m_nLengthSum, doc.m_nNoteLength, doc.m_bTriplet, doc.m_bPlaying,
                                 doc.m_bFingeringValid, doc.m_bFingeringDirty, doc.m_nAccidental}),
               (std::vector<int>{72, 72, 0, 0, 0, 1, -1}));
-    EXPECT_EQ((std::vector<int>{doc.m_pPlayer->m_bRangeMode, doc.m_pPlayer->m_nRangeStart, doc.m_pPlayer->m_nRangeEnd}),
+    EXPECT_EQ((std::vector<int>{doc.m_pPlayer->IsRangeMode(), doc.m_pPlayer->RangeStart(), doc.m_pPlayer->RangeEnd()}),
               (std::vector<int>{0, 1, 1}));
 }
 

@@ -170,7 +170,7 @@ TEST_F(SongFile, StoredFieldsComeBackAtTheirWidths)
     CMirvantaDoc back;
     ASSERT_TRUE(back.OnOpenDocument(Path("marks.mvn").c_str()));
     EXPECT_EQ(back.m_nTuning[5], 38);
-    EXPECT_EQ(back.m_pPlayer->m_nTempo, 72);
+    EXPECT_EQ(back.m_pPlayer->Tempo(), 72);
     EXPECT_EQ(g_nOctaveShift, -1);
     EXPECT_EQ(back.m_nCapo, 3);
     const Measure* m1 = back.m_pFirstMeasure;

@@ -16,9 +16,7 @@ protected:
     {
         UseCaptureOutput();
         mm::UseVirtualClock(true);
-        player.m_pView = &window;
-        player.m_pDevice->m_hWndOwner = &window;
-        ASSERT_EQ(player.m_pDevice->Open(), 0);
+        ASSERT_EQ(player.OpenOutput(&window), 0);
         CaptureLog::Instance().Take();
     }
     void TearDown() override

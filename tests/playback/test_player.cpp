@@ -1,7 +1,8 @@
 // The player on the virtual clock: timing, tempo, half speed, ranges, seeking, the end of a song.
 #include <thread>
 
-#include "document/MirvantaDoc.h"
+#include "platform/mm/MMSystem.h"
+#include "song/Song.h"
 #include "tests/playback/PlayerFixture.h"
 
 namespace {
@@ -29,8 +30,8 @@ TEST_F(PlayerTest, QuarterNoteLastsWhatTempoAndSpeedSay)
     for (const TimingCase& c : cases) {
         SCOPED_TRACE(c.name);
         player.FreeTracks();
-        player.m_nTempo = 120;
-        player.m_nTickRate = 480;
+        player.SetTempo(120);
+        player.ResetSpeed();
         std::vector<int> bytes(c.prefix);
         for (int b : {QUARTER_NOTE}) bytes.push_back(b);
         CMidiTrack* t = player.AddTrack();
@@ -53,7 +54,7 @@ TEST_F(PlayerTest, TempoEventSetsQuarterNotesPerMinute)
     AddTrack({0x00, 0xFF, 0x51, 0x03, 0x09, 0x27, 0xC0, 0x00, 0xFF, 0x2F, 0x00});
     ASSERT_EQ(player.Start(), 0);
     RunUntilStopped(100);
-    EXPECT_EQ(player.m_nTempo, 100);
+    EXPECT_EQ(player.Tempo(), 100);
 }
 
 TEST_F(PlayerTest, StartOnEndedTracksReportsNothingToPlay)
@@ -80,7 +81,7 @@ TEST_F(PlayerTest, StartOnEndedTracksReportsNothingToPlay)
 TEST_F(PlayerTest, StartWithoutATimerReportsIt)
 {
     AddTrack({QUARTER_NOTE});
-    player.m_nPeriod = 0;  // no timer has a zero period
+    player.SetPeriod(0);  // no timer has a zero period
     EXPECT_EQ(player.Start(), 3);
     EXPECT_FALSE(player.IsRunning());
 }
@@ -114,9 +115,18 @@ TEST_F(PlayerTest, RangeWrapsToItsFirstMeasureEndlessly)
     ASSERT_EQ(t->m_nMarkerCount, 5);
 
     ASSERT_EQ(player.SetRange(2, 3), 0);
+    // Timer identifiers are handed out in order: a probe before and after shows how many timers
+    // the player made in between.
+    auto probeTimer = [] {
+        const UINT id = timeSetEvent(1000, 1, [](UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}, 0, TIME_ONESHOT);
+        timeKillEvent(id);
+        return id;
+    };
+    const UINT nBefore = probeTimer();
     ASSERT_EQ(player.Start(), 0);
     RunUntilStopped(3100);  // three passes of two 500 ms measures
     EXPECT_TRUE(player.IsRunning());
+    EXPECT_EQ(probeTimer(), nBefore + 2) << "the range wraps inside its one running timer";
     std::vector<WPARAM> measures;
     for (const auto& m : window.TakeAll())
         if (m.message == WM_PLAY_MEASURE) measures.push_back(m.wParam);
@@ -167,9 +177,15 @@ TEST_F(PlayerTest, OctaveShiftMovesKeysButNeverPrograms)
 
 TEST_F(PlayerTest, SystemExclusiveGoesToTheDeviceOrTheDisplay)
 {
-    CMidiTrack* t = AddTrack({0x00, 0xF0, 0x03, 0x7E, 0x09, 0xF7,   // general MIDI on: to the device
-                              0x00, 0xF0, 0x02, 0xFE, 0x2A,         // display bytes: posted
-                              0x00, 0xFF, 0x2F, 0x00});
+    std::vector<int> bytes = {0x00, 0xF0, 0x03, 0x7E, 0x09, 0xF7,  // general MIDI on: to the device
+                              0x00, 0xF0, 64, 0xFE};                // a hand picture: copied and announced
+    for (int i = 0; i < handblock::kBytes; ++i) bytes.push_back(i);
+    for (int b : {0x00, 0xF0, 0x03, 0xFE, 0x01, 0x02}) bytes.push_back(b);  // too short for a picture
+    for (int b : {0x00, 0xFF, 0x2F, 0x00}) bytes.push_back(b);
+    CMidiTrack* t = player.AddTrack();
+    t->m_events.assign(bytes.begin(), bytes.end());
+    t->m_nLength = static_cast<unsigned>(bytes.size());
+    t->BuildMeasureIndex();
     ASSERT_EQ(player.Start(), 0);
     RunUntilStopped(100);
     std::vector<std::vector<unsigned char>> longs;
@@ -179,7 +195,14 @@ TEST_F(PlayerTest, SystemExclusiveGoesToTheDeviceOrTheDisplay)
     const auto posted = window.TakeAll();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].message, WM_PLAY_FINGERING);
-    EXPECT_EQ(posted[0].wParam, reinterpret_cast<WPARAM>(t->m_events.data() + 10));
+    std::uint8_t picture[handblock::kBytes];
+    ASSERT_TRUE(player.CopyHandDisplay(posted[0].wParam, posted[0].lParam, picture));
+    for (int i = 0; i < handblock::kBytes; ++i) EXPECT_EQ(picture[i], i);
+    // The announcement does not outlive the tracks it came from, and a forged one is refused.
+    EXPECT_FALSE(player.CopyHandDisplay(posted[0].wParam + 1, posted[0].lParam, picture));
+    EXPECT_FALSE(player.CopyHandDisplay(posted[0].wParam, 10, picture));
+    player.FreeTracks();
+    EXPECT_FALSE(player.CopyHandDisplay(posted[0].wParam, posted[0].lParam, picture));
 }
 
 TEST_F(PlayerTest, PauseKeepsThePositionAndRewindReturnsToTheStart)
@@ -196,7 +219,7 @@ TEST_F(PlayerTest, PauseKeepsThePositionAndRewindReturnsToTheStart)
     EXPECT_EQ(CaptureLog::Instance().TakeNotes().size(), 1u);  // only the note-off was left
     player.RewindAll();
     EXPECT_EQ(player.TrackAt(0)->m_nPos, 0u);
-    EXPECT_EQ(player.m_nSongTicks, 0);
+    EXPECT_EQ(player.SongTicks(), 0);
 }
 
 TEST_F(PlayerTest, ASongRecompiledAfterAPauseInAHalfSpeedPassageStartsAtNormalSpeed)
@@ -205,7 +228,7 @@ TEST_F(PlayerTest, ASongRecompiledAfterAPauseInAHalfSpeedPassageStartsAtNormalSp
     ASSERT_EQ(player.Start(), 0);
     mm::AdvanceVirtualClock(100);
     player.Stop();  // paused inside the slow passage
-    ASSERT_EQ(player.m_nTickRate, 240);
+    ASSERT_EQ(player.TickRate(), 240);
     CaptureLog::Instance().TakeNotes();
     player.FreeTracks();  // what a recompilation does first
     AddTrack({QUARTER_NOTE});
@@ -242,9 +265,7 @@ TEST(PlayerRealTime, RangeWrapFromInsideTheTickAndStopFromOutside)
     UseCaptureOutput();
     CMessageQueueWnd window;
     CSongPlayer player;
-    player.m_pView = &window;
-    player.m_pDevice->m_hWndOwner = &window;
-    ASSERT_EQ(player.m_pDevice->Open(), 0);
+    ASSERT_EQ(player.OpenOutput(&window), 0);
     // Measures of 48 MIDI ticks: 50 ms at tempo 120.
     CMidiTrack* t = player.AddTrack();
     t->m_events = {0x06, 0xFF, 0x06, 0x02, 0xDE, 0x01, 0x00, 0x90, 0x3C, 0x7F,

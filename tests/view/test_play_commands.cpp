@@ -186,8 +186,8 @@ TEST_F(ViewTest, ViewCreationOpensTheMidiOutputOrWarnsAndClosesTheProgram)
         MeasureBarFrame frame;
         CCreateContext context{[] { return std::make_unique<CMirvantaView>(); }, &song};
         ASSERT_TRUE(frame.LoadFrame(0, nullptr, &context));  // creation succeeds either way
-        EXPECT_EQ(song.m_pPlayer->m_pDevice->IsOpen(), c.opens);
-        EXPECT_EQ(song.m_pPlayer->m_pView, c.opens ? frame.GetActiveView() : nullptr);
+        EXPECT_EQ(song.m_pPlayer->IsOutputOpen(), c.opens);
+        EXPECT_EQ(song.m_pPlayer->Window(), c.opens ? frame.GetActiveView() : nullptr);
         EXPECT_EQ(uitest::ShownMessageBoxes().size(), c.opens ? 0u : 1u);
         if (!c.opens) {
             EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, MB_ICONWARNING);

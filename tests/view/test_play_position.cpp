@@ -9,6 +9,8 @@
 #include "ViewFixture.h"
 #include "view/PlayPosition.h"
 #include "view/ViewLayout.h"
+#include "platform/mm/Clock.h"
+#include "playback/SongPlayer.h"
 
 namespace {
 
@@ -67,10 +69,24 @@ protected:
         CreateView(1120, 400);
         Grab();  // the guitar is on screen before the first block
     }
+    // Plays a track holding just this hand picture, as the compiler writes it, and lets the view
+    // draw what the player posted.
     QImage Send(const std::array<std::int8_t, 63>& block)
     {
-        view.SendMessage(WM_PLAY_FINGERING, reinterpret_cast<WPARAM>(block.data()), 0);
+        PlayOnly(block.data(), block.size());
+        DeliverPosted();
         return Grab();
+    }
+    // Plays a track whose one system-exclusive event holds a hand picture of n bytes; what the
+    // player posts stays queued.
+    void PlayOnly(const std::int8_t* pBlock, std::size_t n)
+    {
+        std::vector<BYTE> track = {0x00, 0xF0, static_cast<BYTE>(n + 1), 0xFE};
+        track.insert(track.end(), pBlock, pBlock + n);
+        for (int b : {0x01, 0xFF, 0x2F, 0x00}) track.push_back(static_cast<BYTE>(b));
+        doc.m_pPlayer->LoadTrack(track);
+        EXPECT_EQ(doc.m_pPlayer->Start(), 0);
+        while (doc.m_pPlayer->IsRunning()) mm::AdvanceVirtualClock(1);
     }
 };
 
@@ -106,6 +122,27 @@ TEST_F(PlayPositionTest, HandIsDrawnAndAnEmptyBlockPutsThePictureBackAsItWas)
         // Nothing is left to erase for the next block.
         EXPECT_EQ(g_chShownFret, 100);
     }
+}
+
+// Hand pictures that must not be drawn: one announced for tracks that a recompilation has freed
+// since (paused with the message in flight, then edited and played again), and one cut short.
+TEST_F(PlayPositionTest, StaleOrShortHandPicturesAreNotDrawn)
+{
+    const auto hand = HandBlock({{{5, 0, {1}, {0}}, {6, 0, {2}, {0}}, {7, 0, {3}, {0}}, {8, 0, {4}, {0}}}}, 0b11110);
+    view.Invalidate();
+    const QImage before = Grab();
+
+    PlayOnly(hand.data(), hand.size());
+    doc.m_pPlayer->LoadTrack({0x00, 0xFF, 0x2F, 0x00});  // the recompilation frees the old bytes
+    DeliverPosted();
+    EXPECT_EQ(Grab(), before);
+
+    PlayOnly(hand.data(), 40);
+    DeliverPosted();
+    EXPECT_EQ(Grab(), before);
+
+    // The same picture whole and current is drawn.
+    EXPECT_GT(CountColour(Send(hand), Rgb(kHand)), 400);
 }
 
 TEST_F(PlayPositionTest, FirstBlockOfTheRunErasesTheFretSpaceAboveTheCapo)
