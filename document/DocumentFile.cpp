@@ -30,7 +30,7 @@ void CMirvantaDoc::Serialize(CArchive& ar)
         return;
     }
     ReadSongBody(ar);
-    SetMeasureScrollBar(CountMeasures());
+    UpdateAllViews(kHintSong);
 }
 
 void CMirvantaDoc::ReadSongBody(CArchive& ar)
@@ -67,7 +67,7 @@ BOOL CMirvantaDoc::LoadSongBytes(const unsigned char* pBytes, std::size_t nSize)
         m_pCurMeasure = m_pFirstMeasure;
         return FALSE;
     }
-    SetMeasureScrollBar(CountMeasures());
+    UpdateAllViews(kHintSong);
     return TRUE;
 }
 
@@ -89,6 +89,7 @@ bool LoadSongText(std::istream& in, CMirvantaDoc& doc, std::string* pError)
     const bool bParsed = ParseSongText(in, doc, nTempo, pError);
     doc.m_pPlayer->SetTempo(nTempo);
     doc.m_pCurMeasure = doc.m_pFirstMeasure;
+    doc.UpdateAllViews(kHintSong);
     return bParsed;
 }
 

@@ -5,7 +5,6 @@
 #include "platform/core/WndBase.h"
 #include "playback/SongCompiler.h"
 #include "playback/SongPlayer.h"
-#include "res/Ids.h"
 
 
 CMirvantaDoc::CMirvantaDoc() : m_pPlayer(new CSongPlayer)
@@ -75,15 +74,6 @@ CWndBase* CMirvantaDoc::ParentFrame() const
     return view ? view->GetParentFrameWnd() : nullptr;
 }
 
-void CMirvantaDoc::SetMeasureScrollBar(int nMax)
-{
-    CWndBase* frame = ParentFrame();
-    CWndBase* bar = frame ? frame->FindChildControl(IDC_MEASURE_SCROLL) : nullptr;
-    if (!bar) return;
-    bar->SetScrollRange(1, nMax, FALSE);
-    bar->SetScrollPos(1, TRUE);
-}
-
 BOOL CMirvantaDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument()) return FALSE;
@@ -91,7 +81,7 @@ BOOL CMirvantaDoc::OnNewDocument()
     m_pCurMeasure = m_pFirstMeasure;
     ResetEditState();
     m_pPlayer->SetTempo(kNewSongTempo);
-    SetMeasureScrollBar(1);
+    UpdateAllViews(kHintSong);
     return TRUE;
 }
 
@@ -114,4 +104,40 @@ int CMirvantaDoc::CompileSong()
     ComputeBarreExtent(this);
     m_pPlayer->LoadTrack(CompileTrack(*this));
     return nResult;
+}
+
+void CMirvantaDoc::SongChanged(SongHint hint, BOOL bMarkModified)
+{
+    if (bMarkModified) SetModifiedFlag();
+    m_bFingeringDirty = 1;
+    UpdateAllViews(hint);
+}
+
+void CMirvantaDoc::SetCurrentMeasure(Measure* pMeasure)
+{
+    m_pCurMeasure = pMeasure ? pMeasure : m_pFirstMeasure;
+    UpdateAllViews(kHintCurrentMeasure);
+}
+
+void CMirvantaDoc::AppendMeasureAtEnd()
+{
+    AppendMeasure();
+    Measure* pLast = m_pFirstMeasure;
+    while (pLast->pNext) pLast = pLast->pNext;
+    m_pCurMeasure = pLast;
+    // An empty measure at the end: the file counts it only once notes go in, so the modified
+    // flag stays as it was; the compiled track needs its marker.
+    SongChanged(kHintMeasureList, FALSE);
+}
+
+BOOL CMirvantaDoc::LoadSampleSong(const unsigned char* pBytes, std::size_t nSize)
+{
+    DeleteContents();
+    ResetEditState();
+    SetModifiedFlag(FALSE);
+    LoadSongBytes(pBytes, nSize);  // a cut-off sample keeps what was read
+    if (!m_pFirstMeasure) return FALSE;
+    m_pCurMeasure = m_pFirstMeasure;
+    UpdateAllViews(kHintSong);
+    return TRUE;
 }

@@ -9,6 +9,15 @@
 
 class CSongPlayer;
 
+// What a change touched, for the views (the hint of UpdateAllViews).
+enum SongHint : LPARAM {
+    kHintSong = 0,            // anything, or a whole new song
+    kHintMeasureList = 1,     // measures added, removed or moved
+    kHintCurrentMeasure = 2,  // only which measure the score shows
+    kHintMeasureContent = 3,  // notes or signatures of the current measure
+    kHintSettings = 4,        // song-wide settings: tuning, capo, tempo, instrument
+};
+
 class CMirvantaDoc : public CDocument, public CSong {
 public:
     CMirvantaDoc();
@@ -23,6 +32,18 @@ public:
 
     // Fingers the song and compiles it into the player's track; the engine's result.
     int CompileSong();
+
+    // The one door for changes: every operation that changes the song ends here. It sets the
+    // modified flag (unless the change is one the file does not count, such as the tempo),
+    // marks the fingering for recompilation and tells the views what changed.
+    void SongChanged(SongHint hint, BOOL bMarkModified = TRUE);
+    // Shows another measure of the song (the first when pMeasure is null).
+    void SetCurrentMeasure(Measure* pMeasure);
+    // Appends an empty measure and shows it: the measure bar's step past the last measure.
+    void AppendMeasureAtEnd();
+    // Replaces the song with the built-in sample's bytes (see LoadSongBytes), unmodified. FALSE
+    // when nothing could be read: New has then been asked for.
+    BOOL LoadSampleSong(const unsigned char* pBytes, std::size_t nSize);
 
     // Document overrides.
     void DeleteContents() override;
@@ -62,8 +83,7 @@ protected:
 private:
     // Reads the song after the magic into the document and the player's tempo.
     void ReadSongBody(CArchive& ar);
-    // Sets the frame's measure scroll bar to 1..nMax at position 1, when there is a frame.
-    void SetMeasureScrollBar(int nMax);
+    // Where the document posts the commands it asks for; null without a frame.
     CWndBase* ParentFrame() const;
 };
 

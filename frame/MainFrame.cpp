@@ -189,17 +189,12 @@ void CMainFrame::ScrollScore(CMirvantaDoc* pDoc, CWnd* pBar, UINT nSBCode, int n
     case SB_LINERIGHT: {
         Measure* m = pDoc->m_pCurMeasure;
         if (!m) return;
-        if (m->pNext) {
-            pDoc->m_pCurMeasure = m->pNext;
-            pBar->SetScrollPos(m->pNext->nNumber, TRUE);
-        } else if (CountNotes(m) > 0 || PrevMeasureOverflows(m)) {
-            // An empty last measure cannot be followed by another one.
-            pDoc->AppendMeasure();
-            pDoc->m_pCurMeasure = m->pNext;
-            pBar->SetScrollRange(1, m->pNext->nNumber, FALSE);
-            pBar->SetScrollPos(m->pNext->nNumber, TRUE);
-        }
-        if (CView* view = GetActiveView()) view->Invalidate(TRUE);
+        if (m->pNext)
+            pDoc->SetCurrentMeasure(m->pNext);
+        else if (CountNotes(m) > 0 || PrevMeasureOverflows(m))
+            pDoc->AppendMeasureAtEnd();  // an empty last measure cannot be followed by another one
+        else
+            pDoc->SetCurrentMeasure(m);
         return;
     }
     case SB_PAGERIGHT: pos = std::min(cur + kPageMeasures, nMax); break;
@@ -210,7 +205,5 @@ void CMainFrame::ScrollScore(CMirvantaDoc* pDoc, CWnd* pBar, UINT nSBCode, int n
     default: return;
     }
     pBar->SetScrollPos(pos, TRUE);
-    Measure* m = pDoc->FindMeasure(pos);
-    pDoc->m_pCurMeasure = m ? m : pDoc->m_pFirstMeasure;
-    if (CView* view = GetActiveView()) view->Invalidate(TRUE);
+    pDoc->SetCurrentMeasure(pDoc->FindMeasure(pos));
 }

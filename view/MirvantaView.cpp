@@ -33,6 +33,18 @@ CMirvantaView::~CMirvantaView()
     g_pPlayOrder.clear();
 }
 
+void CMirvantaView::OnUpdate(LPARAM lHint)
+{
+    CMirvantaDoc* pDoc = GetDocument();
+    CFrameWnd* pFrame = GetParentFrame();
+    CWndBase* pBar = pFrame ? pFrame->FindChildControl(IDC_MEASURE_SCROLL) : nullptr;
+    if (pBar && pDoc && pDoc->m_pCurMeasure) {
+        if (lHint == kHintSong || lHint == kHintMeasureList) pBar->SetScrollRange(1, pDoc->CountMeasures(), FALSE);
+        if (lHint != kHintSettings) pBar->SetScrollPos(pDoc->m_pCurMeasure->nNumber, TRUE);
+    }
+    CView::OnUpdate(lHint);
+}
+
 CMirvantaDoc* CMirvantaView::GetDocument() const
 {
     return static_cast<CMirvantaDoc*>(m_pDocument);
@@ -110,14 +122,10 @@ void CMirvantaView::OnSampleSong()
         if (pDoc->IsModified()) return;
     }
     if (MessageBox(this, txtSampleSongAsk, txtAppCaption, MB_ICONINFORMATION | MB_OKCANCEL) == IDCANCEL) return;
-    pDoc->DeleteContents();
-    pDoc->ResetEditState();
-    pDoc->SetModifiedFlag(FALSE);
     HRSRC hRes = FindResource(AfxGetResourceHandle(), IDR_SAMPLE_SONG, "SONG");
     const BYTE* pBytes = hRes ? LockResource(LoadResource(AfxGetResourceHandle(), hRes)) : nullptr;
     const DWORD nSize = hRes ? SizeofResource(AfxGetResourceHandle(), hRes) : 0;
-    if (!pDoc->LoadSongBytes(pBytes, nSize) && !pDoc->m_pFirstMeasure) return;
-    pDoc->m_pCurMeasure = pDoc->m_pFirstMeasure;
+    if (!pDoc->LoadSampleSong(pBytes, nSize)) return;
     pDoc->SetTitle(txtSampleTitle);
     pDoc->ClearPathName();
     pDoc->m_pPlayer->ResetSpeed();

@@ -18,6 +18,8 @@ public:
 
     CMirvantaDoc* GetDocument() const;
     void OnDraw(CDC* pDC) override;
+    // A change of the document (a SongHint): the measure bar follows the song, the score repaints.
+    void OnUpdate(LPARAM lHint = 0) override;
     // The score branch of OnDraw.
     int DrawScore(CDC* pDC);
 

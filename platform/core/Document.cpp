@@ -40,9 +40,9 @@ void CDocument::RemoveView(CDocViewLink* pView)
     m_views.erase(std::remove(m_views.begin(), m_views.end(), pView), m_views.end());
 }
 
-void CDocument::UpdateAllViews()
+void CDocument::UpdateAllViews(LPARAM lHint)
 {
-    for (CDocViewLink* v : m_views) v->OnDocumentChanged();
+    for (CDocViewLink* v : m_views) v->OnDocumentChanged(lHint);
 }
 
 CString CDocument::DescribeFailure(Failure kind, const char* pszPathName, int nOsError) const

@@ -16,7 +16,8 @@ public:
     virtual ~CDocViewLink() = default;
     // The frame window around the view; null when the view has none.
     virtual CWndBase* GetParentFrameWnd() const = 0;
-    virtual void OnDocumentChanged() {}
+    // The document changed; the hint, the document's own, says what (0: anything).
+    virtual void OnDocumentChanged(LPARAM /*lHint*/) {}
     // The document's title changed: the frame's caption follows.
     virtual void OnTitleChanged() {}
 };
@@ -55,7 +56,7 @@ public:
     void AddView(CDocViewLink* pView) { m_views.push_back(pView); }
     void RemoveView(CDocViewLink* pView);
     CDocViewLink* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
-    void UpdateAllViews();
+    void UpdateAllViews(LPARAM lHint = 0);
 
     // The text of the last load or save failure, as shown to the user.
     const CString& GetLastError() const { return m_strLastError; }

@@ -46,7 +46,7 @@ void CView::OnInitialUpdate()
     OnUpdate();
 }
 
-void CView::OnUpdate()
+void CView::OnUpdate(LPARAM)
 {
     Invalidate(TRUE);
 }

@@ -20,12 +20,12 @@ public:
     virtual void OnDraw(CDC* pDC) = 0;
     // Runs once the view, its frame and its document are all in place.
     virtual void OnInitialUpdate();
-    // The document changed: repaint everything.
-    virtual void OnUpdate();
+    // The document changed (the hint says what; 0: anything): repaint everything.
+    virtual void OnUpdate(LPARAM lHint = 0);
 
     // CDocViewLink
     CWndBase* GetParentFrameWnd() const override;
-    void OnDocumentChanged() override { OnUpdate(); }
+    void OnDocumentChanged(LPARAM lHint) override { OnUpdate(lHint); }
     void OnTitleChanged() override;
 
     // The view first, then its document.

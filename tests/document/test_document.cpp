@@ -2,6 +2,7 @@
 // measure that list changes keep inside the song.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -21,6 +22,13 @@ void MakeSong(CMirvantaDoc& doc, int n)
     std::istringstream in(text.str());
     ASSERT_TRUE(LoadSongText(in, doc));
 }
+
+// A view recording what the document tells it.
+struct HintView : CDocViewLink {
+    CWndBase* GetParentFrameWnd() const override { return nullptr; }
+    void OnDocumentChanged(LPARAM lHint) override { hints.push_back(lHint); }
+    std::vector<LPARAM> hints;
+};
 
 void FreeChain(Measure* m)
 {
@@ -124,4 +132,43 @@ TEST(Document, DetachKeepsTheCurrentMeasureInsideTheSong)
         EXPECT_EQ(first ? first->nPitch : 0, c.expected) << c.from << ".." << c.to;
         FreeChain(chain);
     }
+}
+
+// Every change goes through the document: what it marks and what it tells the views.
+TEST(Document, ChangesGoThroughTheDocumentWhichMarksAndTellsTheViews)
+{
+    CMirvantaDoc doc;
+    MakeSong(doc, 3);
+    HintView view;
+    doc.AddView(&view);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        LPARAM hint;
+        BOOL modified;
+        int currentMeasure;
+    };
+    const Step steps[] = {
+        {"showing another measure changes nothing", [&] { doc.SetCurrentMeasure(doc.FindMeasure(3)); },
+         kHintCurrentMeasure, FALSE, 3},
+        {"an empty measure at the end is not worth saving", [&] { doc.AppendMeasureAtEnd(); }, kHintMeasureList,
+         FALSE, 4},
+        {"a missing measure shows the first", [&] { doc.SetCurrentMeasure(nullptr); }, kHintCurrentMeasure, FALSE, 1},
+        {"a setting changed and kept out of the file", [&] { doc.SongChanged(kHintSettings, FALSE); },
+         kHintSettings, FALSE, 1},
+        {"a change the file keeps", [&] { doc.SongChanged(kHintMeasureContent); }, kHintMeasureContent, TRUE, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        doc.SetModifiedFlag(FALSE);
+        doc.m_bFingeringDirty = 0;
+        view.hints.clear();
+        s.change();
+        EXPECT_EQ(view.hints, (std::vector<LPARAM>{s.hint}));
+        EXPECT_EQ(doc.IsModified(), s.modified);
+        EXPECT_EQ(doc.m_bFingeringDirty, s.hint == kHintCurrentMeasure ? 0 : 1);
+        EXPECT_EQ(doc.m_pCurMeasure->nNumber, s.currentMeasure);
+    }
+    EXPECT_EQ(doc.CountMeasures(), 4);
+    doc.RemoveView(&view);
 }

@@ -94,26 +94,19 @@ Bytes SampleBytes()
     return Bytes(p, p + SizeofResource(AfxGetResourceHandle(), r));
 }
 
-// A frame with the measure scroll bar, recording what the document asks of it.
-struct FakeScrollBar : CWndBase {
-    BOOL PostMessage(UINT, WPARAM, LPARAM) override { return TRUE; }
-    LRESULT SendMessage(UINT, WPARAM, LPARAM) override { return 0; }
-    void SetScrollRange(int nMin, int nMax, BOOL) override { range = {nMin, nMax}; }
-    int SetScrollPos(int nPos, BOOL) override { pos = nPos; return 0; }
-    std::pair<int, int> range{0, 0};
-    int pos = 0;
-};
+// A frame recording the commands the document posts to it.
 struct FakeFrame : CWndBase {
     BOOL PostMessage(UINT m, WPARAM w, LPARAM) override { posted.emplace_back(m, w); return TRUE; }
     LRESULT SendMessage(UINT, WPARAM, LPARAM) override { return 0; }
-    CWndBase* FindChildControl(UINT nId) override { return nId == IDC_MEASURE_SCROLL ? &bar : nullptr; }
     std::vector<std::pair<UINT, WPARAM>> posted;
-    FakeScrollBar bar;
 };
+// A view recording what the document tells it.
 struct FakeView : CDocViewLink {
     explicit FakeView(CWndBase* f) : frame(f) {}
     CWndBase* GetParentFrameWnd() const override { return frame; }
+    void OnDocumentChanged(LPARAM lHint) override { hints.push_back(lHint); }
     CWndBase* frame;
+    std::vector<LPARAM> hints;
 };
 
 }  // namespace
@@ -248,12 +241,13 @@ TEST_F(SongFile, AForeignMagicWarnsAndLeavesANewSongWithNewPostedToTheFrame)
     EXPECT_EQ(doc.CountMeasures(), 1);
     EXPECT_EQ(doc.CountAllNotes(), 0);
     EXPECT_EQ(doc.m_nCapo, 0);
-    EXPECT_EQ(frame.bar.range, (std::pair<int, int>{1, 1}));
+    ASSERT_FALSE(view.hints.empty());
+    EXPECT_EQ(view.hints.back(), kHintSong);
     ExpectUsable(doc);
     doc.RemoveView(&view);
 }
 
-TEST_F(SongFile, LoadingSetsTheMeasureScrollBar)
+TEST_F(SongFile, LoadingTellsTheViewsOfANewSongAtItsFirstMeasure)
 {
     const Bytes sample = SampleBytes();
     CMirvantaDoc doc;
@@ -261,8 +255,9 @@ TEST_F(SongFile, LoadingSetsTheMeasureScrollBar)
     FakeView view(&frame);
     doc.AddView(&view);
     ASSERT_TRUE(doc.OnOpenDocument(Write("sample.mvn", sample).c_str()));
-    EXPECT_EQ(frame.bar.range, (std::pair<int, int>{1, 32}));
-    EXPECT_EQ(frame.bar.pos, 1);
+    EXPECT_EQ(view.hints, (std::vector<LPARAM>{kHintSong, kHintSong}));  // the fresh song, then the loaded one
+    EXPECT_EQ(doc.CountMeasures(), 32);
+    EXPECT_EQ(doc.m_pCurMeasure, doc.m_pFirstMeasure);
     EXPECT_TRUE(frame.posted.empty());
     doc.RemoveView(&view);
 }

@@ -30,7 +30,9 @@ public:
         return TRUE;
     }
     int SetScrollPos(int nPos, BOOL) override { return std::exchange(pos, nPos); }
+    void SetScrollRange(int nMin, int nMax, BOOL) override { range = {nMin, nMax}; }
     int pos = 0;
+    std::pair<int, int> range{0, 0};
     CString text;
 };
 

@@ -172,3 +172,24 @@ TEST_F(ScoreDisplayTest, PreviewOfTheNextMeasureShowsItsFirstQuarterOnly)
         EXPECT_EQ(g.pixel(right + 1, mid), qRgb(255, 255, 255));
     }
 }
+
+// The measure bar follows what the document says changed: its range the measure list, its
+// position the measure shown.
+TEST_F(ViewTest, MeasureBarFollowsTheDocumentsHints)
+{
+    MeasureBarFrame frame;
+    ASSERT_NE(CreateFramedView(frame), nullptr);
+    LoadSong("measure 4/4\nnote 60 dur=72 y=130\nmeasure 4/4\nmeasure 4/4\n");
+    EXPECT_EQ(frame.scroll.range, (std::pair<int, int>{1, 3}));
+    EXPECT_EQ(frame.scroll.pos, 1);
+    doc.SetCurrentMeasure(doc.FindMeasure(3));
+    EXPECT_EQ(frame.scroll.pos, 3);
+    doc.AppendMeasureAtEnd();
+    EXPECT_EQ(frame.scroll.range, (std::pair<int, int>{1, 4}));
+    EXPECT_EQ(frame.scroll.pos, 4);
+    doc.SongChanged(kHintSettings, FALSE);
+    EXPECT_EQ(frame.scroll.pos, 4);
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(frame.scroll.range, (std::pair<int, int>{1, 1}));
+    EXPECT_EQ(frame.scroll.pos, 1);
+}
