@@ -48,6 +48,10 @@ void CMirvantaView::OnPlay()
     }
     if (!CompileForPlay()) return;
     if (pPlayer->AnyTrackAtEnd()) pPlayer->RewindAll();
+    // The user moved the score away from where the tracks stopped: play from there instead.
+    const int nStopped = pPlayer->PlayedMeasure();
+    if (nStopped != 0 && pDoc->m_pCurMeasure && pDoc->m_pCurMeasure->nNumber != nStopped)
+        pPlayer->SeekToMeasure(pDoc->m_pCurMeasure->nNumber);
     pPlayer->ClearRange();
     ShowGuitar();
     if (const int nResult = pPlayer->StartWithProgram(pDoc->m_nProgram)) {

@@ -5,9 +5,12 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -125,9 +128,39 @@ CRect DialogUnitsToPixels(int x, int y, int cx, int cy)
     return CRect(px(x), py(y), px(x + cx), py(y + cy));
 }
 
+namespace {
+
+// Qt's scroll bar ignores every press while its range is a single value, but a one-measure song's
+// right arrow must still append a measure: presses on an arrow or page area then report the step.
+class AlwaysPressableScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (minimum() != maximum() || e->button() != Qt::LeftButton) {
+            QScrollBar::mousePressEvent(e);
+            return;
+        }
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        switch (style()->hitTestComplexControl(QStyle::CC_ScrollBar, &opt, e->position().toPoint(), this)) {
+        case QStyle::SC_ScrollBarAddLine: triggerAction(SliderSingleStepAdd); break;
+        case QStyle::SC_ScrollBarSubLine: triggerAction(SliderSingleStepSub); break;
+        case QStyle::SC_ScrollBarAddPage: triggerAction(SliderPageStepAdd); break;
+        case QStyle::SC_ScrollBarSubPage: triggerAction(SliderPageStepSub); break;
+        default: break;
+        }
+        e->accept();
+    }
+};
+
+}  // namespace
+
 BOOL CScrollBar::Create(DWORD, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    auto* bar = new QScrollBar(Qt::Horizontal, ParentWidget(pParentWnd));
+    auto* bar = new AlwaysPressableScrollBar(Qt::Horizontal, ParentWidget(pParentWnd));
     bar->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     bar->setRange(0, 0);
     bar->setPageStep(1);
@@ -154,6 +187,11 @@ BOOL CScrollBar::Create(DWORD, const RECT& rect, CWnd* pParentWnd, UINT nID)
         notify(code, pos);
     });
     QObject::connect(bar, &QAbstractSlider::sliderMoved, bar, [notify](int pos) { notify(SB_THUMBTRACK, pos); });
+    // A thumb let go where it was picked up moves nothing, so Qt reports no position; the handler
+    // still has to hear that the drag is over.
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [bar, notify] {
+        if (bar->sliderPosition() == bar->value()) notify(SB_THUMBPOSITION, bar->value());
+    });
     return AttachWidget(bar, pParentWnd, nID, nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/UiResources.h"
 #include "res/Texts.h"
 #include "tests/app/AppFixture.h"
+#include "tests/platform/ui/ScrollBarInput.h"
 #include "res/Ids.h"
 
 namespace {
@@ -49,10 +50,10 @@ protected:
     }
     void Drag(int pos)
     {
-        Bar()->setSliderDown(true);
-        Bar()->setSliderPosition(pos);
+        uitest::PressThumb(Bar());
+        uitest::MoveThumb(Bar(), pos);
     }
-    void Release() { Bar()->setSliderDown(false); }
+    void Release() { uitest::ReleaseThumb(Bar()); }
     int CurrentNumber() const { return Doc()->m_pCurMeasure->nNumber; }
 };
 
@@ -173,12 +174,12 @@ TEST_F(MainFrameTest, HoveringAButtonShowsItsTip)
 
 TEST_F(MainFrameTest, RightArrowAppendsAMeasureOnlyAfterANonEmptyOne)
 {
-    Bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    uitest::ClickScrollBar(Bar(), QStyle::SC_ScrollBarAddLine);
     EXPECT_EQ(Doc()->CountMeasures(), 1);
     EXPECT_EQ(Bar()->value(), 1);
 
     LoadSongText("measure 3/4 key=-2\nnote 60 start=0 dur=72 y=130\n");
-    Bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    uitest::ClickScrollBar(Bar(), QStyle::SC_ScrollBarAddLine);
     ASSERT_EQ(Doc()->CountMeasures(), 2);
     EXPECT_EQ(CurrentNumber(), 2);
     EXPECT_EQ(Doc()->m_pCurMeasure->nBeats, 3);
@@ -187,7 +188,7 @@ TEST_F(MainFrameTest, RightArrowAppendsAMeasureOnlyAfterANonEmptyOne)
     EXPECT_EQ(Bar()->value(), 2);
 
     // Measure 2 is empty: no third one.
-    Bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    uitest::ClickScrollBar(Bar(), QStyle::SC_ScrollBarAddLine);
     EXPECT_EQ(Doc()->CountMeasures(), 2);
 
     // A note carried over from measure 1 into measure 2 lets it be followed.
@@ -195,24 +196,24 @@ TEST_F(MainFrameTest, RightArrowAppendsAMeasureOnlyAfterANonEmptyOne)
     ScrollWnd()->SetScrollRange(1, 2, FALSE);
     ScrollWnd()->SetScrollPos(2);
     Doc()->m_pCurMeasure = Doc()->FindMeasure(2);
-    Bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    uitest::ClickScrollBar(Bar(), QStyle::SC_ScrollBarAddLine);
     EXPECT_EQ(Doc()->CountMeasures(), 3);
 }
 
 TEST_F(MainFrameTest, ScrollingTheScoreMovesByOneOrEightWithinTheSong)
 {
-    const struct { int at; QAbstractSlider::SliderAction action; int expected; } cases[] = {
-        {7, QAbstractSlider::SliderPageStepAdd, 10},
-        {1, QAbstractSlider::SliderPageStepAdd, 9},
-        {3, QAbstractSlider::SliderPageStepSub, 1},
-        {10, QAbstractSlider::SliderPageStepSub, 2},
-        {1, QAbstractSlider::SliderSingleStepSub, 1},
-        {5, QAbstractSlider::SliderSingleStepSub, 4},
-        {5, QAbstractSlider::SliderSingleStepAdd, 6},
+    const struct { int at; QStyle::SubControl part; int expected; } cases[] = {
+        {7, QStyle::SC_ScrollBarAddPage, 10},
+        {1, QStyle::SC_ScrollBarAddPage, 9},
+        {3, QStyle::SC_ScrollBarSubPage, 1},
+        {10, QStyle::SC_ScrollBarSubPage, 2},
+        {1, QStyle::SC_ScrollBarSubLine, 1},
+        {5, QStyle::SC_ScrollBarSubLine, 4},
+        {5, QStyle::SC_ScrollBarAddLine, 6},
     };
     for (const auto& c : cases) {
         ShowSong(10, c.at);
-        Bar()->triggerAction(c.action);
+        uitest::ClickScrollBar(Bar(), c.part);
         EXPECT_EQ(Bar()->value(), c.expected) << "from " << c.at;
         EXPECT_EQ(CurrentNumber(), c.expected) << "from " << c.at;
     }
@@ -241,7 +242,7 @@ TEST_F(MainFrameTest, DuringPlaybackTheBarSeeksAndPlays)
     CSongPlayer* player = Doc()->m_pPlayer;
     ASSERT_TRUE(player->IsRunning());
 
-    Bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    uitest::ClickScrollBar(Bar(), QStyle::SC_ScrollBarAddLine);
     EXPECT_EQ(Bar()->value(), 2);
     EXPECT_TRUE(player->IsRunning());
 
@@ -258,9 +259,71 @@ TEST_F(MainFrameTest, DuringPlaybackTheBarSeeksAndPlays)
     // A jump also resumes a paused song; page steps stop at the ends.
     Command(ID_PAUSE);
     ASSERT_FALSE(player->IsRunning());
-    Bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    uitest::ClickScrollBar(Bar(), QStyle::SC_ScrollBarAddPage);
     EXPECT_EQ(Bar()->value(), 10);
     EXPECT_TRUE(player->IsRunning());
+    Command(ID_STOP);
+}
+
+// A new song has one measure: Qt's own scroll bar would ignore the arrow, but the user must be
+// able to append the second measure and, while playing, to restart the only one.
+TEST_F(MainFrameTest, TheArrowsOfAOneMeasureSongStillWork)
+{
+    LoadSongText(Measures(1));
+    ASSERT_EQ(Bar()->minimum(), Bar()->maximum());
+    uitest::ClickScrollBar(Bar(), QStyle::SC_ScrollBarAddLine);
+    EXPECT_EQ(Doc()->CountMeasures(), 2);
+    EXPECT_EQ(Bar()->value(), 2);
+
+    LoadSongText(Measures(1));
+    Command(ID_PLAY);
+    CSongPlayer* player = Doc()->m_pPlayer;
+    ASSERT_TRUE(player->IsRunning());
+    Command(ID_PAUSE);
+    uitest::ClickScrollBar(Bar(), QStyle::SC_ScrollBarAddLine);
+    EXPECT_TRUE(player->IsRunning());  // the jump to measure 1 plays it again
+    Command(ID_STOP);
+}
+
+TEST_F(MainFrameTest, AThumbLetGoWhereItWasPickedUpResumesPlayback)
+{
+    ShowSong(10, 3);
+    Command(ID_PLAY);
+    CSongPlayer* player = Doc()->m_pPlayer;
+    ASSERT_TRUE(player->IsRunning());
+    Advance(50);
+    const int at = Bar()->value();
+    Drag(at + 2);
+    EXPECT_FALSE(player->IsRunning());
+    uitest::MoveThumb(Bar(), at);  // and back
+    Release();
+    EXPECT_TRUE(player->IsRunning());
+    EXPECT_EQ(Bar()->value(), at);
+    Command(ID_STOP);
+}
+
+// Stop at one measure, move the score to another, Play: the music starts where the score is.
+TEST_F(MainFrameTest, PlayAfterStopStartsAtTheMeasureTheUserMovedTo)
+{
+    ShowSong(10, 1);
+    Command(ID_PLAY);
+    Advance(2000 * 3 + 100);  // a whole note lasts 2 s at 120: into measure 4
+    ASSERT_EQ(CurrentNumber(), 4);
+    Command(ID_STOP);
+    for (int i = 0; i < 3; ++i) uitest::ClickScrollBar(Bar(), QStyle::SC_ScrollBarSubLine);
+    ASSERT_EQ(CurrentNumber(), 1);
+    Command(ID_PLAY);
+    Advance(1000);
+    EXPECT_EQ(CurrentNumber(), 1);
+    EXPECT_EQ(Bar()->value(), 1);
+    Advance(1500);
+    EXPECT_EQ(CurrentNumber(), 2);
+
+    // Not moved: Play goes on where Stop left it.
+    Command(ID_STOP);
+    Command(ID_PLAY);
+    Advance(2000);
+    EXPECT_EQ(CurrentNumber(), 3);
     Command(ID_STOP);
 }
 
