@@ -28,7 +28,7 @@ BOOL CMirvantaApp::InitInstance()
         return FALSE;
     }
     Enable3dControls();
-    SetDefaultDocTitle(txtDocDefaultTitle);
+    SetDefaultDocTitle(txtUntitled);
     AddDocTemplate(CSingleDocTemplate::Make<CMirvantaDoc, CMainFrame, CMirvantaView>(IDR_MAINFRAME));
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);

@@ -19,7 +19,7 @@ TEST_F(AppTest, StartsWithANewSongInTheScoreDisplay)
     EXPECT_EQ(Doc()->CountMeasures(), 1);
     EXPECT_EQ(Doc()->m_bPlaying, 0);
     EXPECT_FALSE(Doc()->IsModified());
-    EXPECT_EQ(Frame()->GetWindowText(), CString(txtDocDefaultTitle.Get()) + " - " + txtFrameTitle.Get());
+    EXPECT_EQ(Frame()->GetWindowText(), CString("無題 - ") + txtFrameTitle.Get());  // an untitled song
     CWnd* bar = Frame()->m_wndMeasureBar.GetDlgItem(IDC_MEASURE_SCROLL);
     ASSERT_NE(bar, nullptr);
     int nMin = 0, nMax = 0;

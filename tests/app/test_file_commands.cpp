@@ -106,6 +106,7 @@ TEST_F(FileCommandsTest, OpenOnAChangedSongAsksToSaveFirst)
     Command(ID_FILE_OPEN);
     ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_TYPEMASK, MB_YESNOCANCEL);
+    EXPECT_NE(uitest::ShownMessageBoxes()[0].strText.Find("無題"), -1);  // the untitled song by its name
     EXPECT_TRUE(uitest::ShownFileDialogs()[0].bOpenFileDialog);
     EXPECT_TRUE(uitest::ShownFileDialogs()[0].dwFlags & OFN_FILEMUSTEXIST);
     EXPECT_EQ(Doc()->CountMeasures(), 1);
@@ -144,7 +145,7 @@ TEST_F(FileCommandsTest, AForeignFileWarnsAndLeavesAnUntitledNewSong)
     ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
     EXPECT_NE(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, 0u);
     EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
-    EXPECT_EQ(Doc()->GetTitle(), CString(txtDocDefaultTitle.Get()));
+    EXPECT_EQ(Doc()->GetTitle(), CString("無題"));
     EXPECT_EQ(Doc()->CountMeasures(), 1);
     EXPECT_EQ(Doc()->CountAllNotes(), 0);
 }
