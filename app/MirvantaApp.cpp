@@ -23,6 +23,7 @@ CMirvantaApp::CMirvantaApp() : CWinApp(nullptr) {}
 BOOL CMirvantaApp::InitInstance()
 {
     m_strAppName = txtAppCaption.Get();
+    m_strNotAFile = txtNotAFile.Get();
     if (!g_instanceLock.Lock(kInstanceWaitMs)) {
         MessageBox(nullptr, txtSecondInstance, txtAppCaption, MB_ICONWARNING);
         return FALSE;
