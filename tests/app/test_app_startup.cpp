@@ -77,6 +77,10 @@ TEST_F(AppTest, WithoutAMidiOutputTheProgramWarnsAndCloses)
     EXPECT_FALSE(Start());
     ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, MB_ICONWARNING);
+    // The warning tells how to choose each of the other outputs.
+    const CString& text = uitest::ShownMessageBoxes()[0].strText;
+    for (const char* choice : {"MIRVANTA_MIDI_OUT", "fluidsynth", "alsa", "wav:", "record:", "null"})
+        EXPECT_NE(text.Find(choice), -1) << choice << " missing from: " << text.c_str();
     ASSERT_NE(app.m_pMainWnd, nullptr);
     EXPECT_FALSE(app.m_pMainWnd->IsWindow());
     EXPECT_EQ(app.Run(), 0);  // the loop ends at once instead of running without a window
