@@ -1,5 +1,7 @@
 #include "app/MirvantaApp.h"
 
+#include <cstring>
+
 #include "doc/MirvantaDoc.h"
 #include "frame/FrameResources.h"
 #include "frame/MainFrame.h"
@@ -25,8 +27,16 @@ BOOL CMirvantaApp::InitInstance()
     m_strAppName = txtAppCaption.Get();
     m_strNotAFile = txtNotAFile.Get();
     if (!g_instanceLock.Lock(kInstanceWaitMs)) {
-        MessageBox(nullptr, txtSecondInstance, txtAppCaption, MB_ICONWARNING);
-        return FALSE;
+        const int nLockError = g_instanceMutex.GetLockFileError();
+        if (nLockError == 0) {
+            MessageBox(nullptr, txtSecondInstance, txtAppCaption, MB_ICONWARNING);
+            return FALSE;
+        }
+        // Nothing can tell whether another instance runs: refusing to start over that would lock
+        // the user out of the program, so the user decides, knowing the risk.
+        CString text;
+        text.Format(txtNoInstanceLock, std::strerror(nLockError));
+        if (MessageBox(nullptr, text, txtAppCaption, MB_ICONWARNING | MB_YESNO) != IDYES) return FALSE;
     }
     Enable3dControls();
     SetDefaultDocTitle(txtDocDefaultTitle);

@@ -1,10 +1,12 @@
 // Start-up and shutdown of the whole program: one instance, the command line, the main window.
 #include <QWidget>
 #include <chrono>
+#include <fstream>
 
 #include "AppFixture.h"
 #include "platform/core/Sync.h"
 #include "res/Texts.h"
+#include "tests/platform/core/ScopedEnv.h"
 
 namespace {
 
@@ -51,6 +53,27 @@ TEST_F(AppTest, ASecondStartWarnsAndEndsWithoutWaitingLong)
     // Once the first instance is gone, a start succeeds.
     firstInstance.Unlock();
     EXPECT_TRUE(Start());
+}
+
+TEST_F(AppTest, WhenNoInstanceLockCanBeMadeTheUserDecidesWhetherToStart)
+{
+    const std::string file = ::testing::TempDir() + "not-a-folder";
+    std::ofstream(file) << "x";
+    ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
+    ScopedEnv cacheUnderAFile("XDG_CACHE_HOME", file + "/cache");
+
+    uitest::QueueMessageBoxAnswer(IDNO);
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    const MessageBoxRequest& box = uitest::ShownMessageBoxes()[0];
+    EXPECT_EQ(box.nType & MB_TYPEMASK, MB_YESNO);
+    EXPECT_EQ(box.nType & MB_ICONMASK, MB_ICONWARNING);
+    EXPECT_NE(box.strText, CString(txtSecondInstance.Get()));
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+
+    uitest::QueueMessageBoxAnswer(IDYES);
+    EXPECT_TRUE(Start());
+    EXPECT_TRUE(Frame()->IsWindowVisible());
 }
 
 TEST_F(AppTest, OpensTheSongFileNamedOnTheCommandLine)
