@@ -1,7 +1,9 @@
 #include "app/MirvantaApp.h"
 
+#include <cstdlib>
 #include <cstring>
 
+#include "app/Recovery.h"
 #include "doc/MirvantaDoc.h"
 #include "frame/FrameResources.h"
 #include "frame/MainFrame.h"
@@ -45,9 +47,18 @@ BOOL CMirvantaApp::InitInstance()
     ParseCommandLine(cmdInfo);
     // The main window may also have closed itself during creation (no MIDI output).
     if (!ProcessShellCommand(cmdInfo) || !m_pMainWnd || !m_pMainWnd->IsWindow()) return FALSE;
+    // Lets the tests of an end by signal have a changed song without a user at the keyboard.
+    if (std::getenv("MIRVANTA_TEST_SONG_CHANGED")) GetDocument()->SetModifiedFlag(TRUE);
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->UpdateWindow();
+    OfferKeptSongs(this);
     return TRUE;
+}
+
+void CMirvantaApp::OnQuitSignal(int nSignal)
+{
+    KeepChangedSong(GetDocument());
+    CWinApp::OnQuitSignal(nSignal);  // closing the window then stops the player and the MIDI output
 }
 
 int CMirvantaApp::ExitInstance()

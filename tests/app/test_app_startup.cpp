@@ -1,6 +1,8 @@
 // Start-up and shutdown of the whole program: one instance, the command line, the main window.
 #include <QWidget>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "AppFixture.h"
@@ -83,6 +85,40 @@ TEST_F(AppTest, OpensTheSongFileNamedOnTheCommandLine)
     EXPECT_EQ(Doc()->GetPathName(), CString(path));
     EXPECT_EQ(Doc()->CountMeasures(), 2);
     EXPECT_EQ(Frame()->GetWindowText(), CString("cmdline.mvn - ") + txtFrameTitle.Get());
+}
+
+// Songs kept when the program was ended by a signal are offered at the next start, newest first:
+// Yes shows one as an untitled, changed song and leaves the older ones for later; No lets it go.
+TEST_F(AppTest, SongsKeptAtAnEndBySignalAreOfferedAtTheNextStart)
+{
+    const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/mirvanta/";
+    const struct { const char* what; std::vector<int> answers; int nMeasures; bool bNewerLeft, bOlderLeft; } cases[] = {
+        {"yes to the newest", {IDYES}, 3, false, true},
+        {"no, then yes to the older", {IDNO, IDYES}, 2, false, false},
+        {"no to both", {IDNO, IDNO}, 1, false, false},
+        {"no answer: the box closed as the program was ended", {IDCANCEL}, 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(folder);
+        const std::string older = WriteSongFile(folder + "recovered-20240101-090000-7.mvn", kTwoMeasures);
+        const std::string newer = WriteSongFile(folder + "recovered-20240102-090000-8.mvn", kTwoMeasures + std::string("measure 2/4\n"));
+        uitest::Reset();
+        for (int answer : c.answers) uitest::QueueMessageBoxAnswer(answer);
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), c.answers.size());
+        EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType, UINT(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(Doc()->CountMeasures(), c.nMeasures);
+        const bool bTaken = c.answers.back() == IDYES;
+        EXPECT_EQ(Doc()->IsModified(), bTaken);
+        EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
+        EXPECT_EQ(Doc()->GetTitle(), CString(txtDocDefaultTitle.Get()));
+        EXPECT_EQ(std::filesystem::exists(newer), c.bNewerLeft);
+        EXPECT_EQ(std::filesystem::exists(older), c.bOlderLeft);
+        Doc()->SetModifiedFlag(FALSE);
+        app.ExitInstance();
+        std::filesystem::remove_all(folder);
+    }
 }
 
 TEST_F(AppTest, AFileThatCannotBeOpenedEndsTheStartAfterSayingSo)
