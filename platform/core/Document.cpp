@@ -53,21 +53,18 @@ CString CDocument::DescribeFailure(Failure kind, const char* pszPathName, int nO
     return s;
 }
 
-void CDocument::ReportSaveLoadError(Failure kind, const char* pszPathName, int nOsError)
+void CDocument::ReportSaveLoadError(Failure kind, const char* pszPathName, int nOsError, const char* pszReason)
 {
     m_strLastError = DescribeFailure(kind, pszPathName, nOsError);
+    if (pszReason) m_strLastError += CString("\n") + pszReason;
     AfxMessageBox(m_strLastError, MB_ICONERROR | MB_OK);
 }
 
 void CDocument::ReportFileError(Failure kind, const char* pszPathName, const CFileException& e)
 {
     const CWinAppBase* app = AfxGetApp();
-    if (e.m_cause != CFileException::notRegularFile || !app) {
-        ReportSaveLoadError(kind, pszPathName, e.m_lOsError);
-        return;
-    }
-    m_strLastError = DescribeFailure(kind, pszPathName, 0) + "\n" + app->m_strNotAFile;
-    AfxMessageBox(m_strLastError, MB_ICONERROR | MB_OK);
+    if (e.m_cause == CFileException::notRegularFile && app) ReportSaveLoadError(kind, pszPathName, 0, app->m_strNotAFile);
+    else ReportSaveLoadError(kind, pszPathName, e.m_lOsError);
 }
 
 BOOL CDocument::OnOpenDocument(const char* pszPathName)

@@ -71,8 +71,9 @@ protected:
     virtual CString DescribeFailure(Failure kind, const char* pszPathName, int nOsError) const;
 
 private:
-    // Shows a failed load or save in a message box and remembers the text.
-    void ReportSaveLoadError(Failure kind, const char* pszPathName, int nOsError);
+    // Shows a failed load or save in a message box, with the reason when given, and remembers
+    // the text.
+    void ReportSaveLoadError(Failure kind, const char* pszPathName, int nOsError, const char* pszReason = nullptr);
     // The same for a file error; a file that is no regular file gets its own reason.
     void ReportFileError(Failure kind, const char* pszPathName, const CFileException& e);
 
