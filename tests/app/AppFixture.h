@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -36,6 +37,7 @@ protected:
             doc->SetModifiedFlag(FALSE);  // nothing to ask at exit
         }
         app.ExitInstance();
+        std::filesystem::remove_all(std::getenv("XDG_DATA_HOME"));
         m_dataHome.reset();
         offline::End();
     }
