@@ -28,6 +28,8 @@ public:
     void SetDefaultDocTitle(const char* pszTitle) { m_strDefaultTitle = pszTitle; }
 
     CString m_strAppName;  // the caption of the program's message boxes
+    // Why a folder, a pipe or a device named as a document does not open or save.
+    CString m_strNotAFile = "It is not a regular file.";
 
 protected:
     const MessageMap* GetMessageMap() const override;

@@ -1,17 +1,13 @@
 #include "Document.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "Archive.h"
 #include "AppBase.h"
 #include "File.h"
 #include "FileDialog.h"
+#include "FileSave.h"
 #include "MessageBox.h"
 
 BOOL CDocument::OnNewDocument()
@@ -57,10 +53,18 @@ CString CDocument::DescribeFailure(Failure kind, const char* pszPathName, int nO
     return s;
 }
 
-void CDocument::ReportSaveLoadError(Failure kind, const char* pszPathName, int nOsError)
+void CDocument::ReportSaveLoadError(Failure kind, const char* pszPathName, int nOsError, const char* pszReason)
 {
     m_strLastError = DescribeFailure(kind, pszPathName, nOsError);
+    if (pszReason) m_strLastError += CString("\n") + pszReason;
     AfxMessageBox(m_strLastError, MB_ICONERROR | MB_OK);
+}
+
+void CDocument::ReportFileError(Failure kind, const char* pszPathName, const CFileException& e)
+{
+    const CWinAppBase* app = AfxGetApp();
+    if (e.m_cause == CFileException::notRegularFile && app) ReportSaveLoadError(kind, pszPathName, 0, app->m_strNotAFile);
+    else ReportSaveLoadError(kind, pszPathName, e.m_lOsError);
 }
 
 BOOL CDocument::OnOpenDocument(const char* pszPathName)
@@ -68,7 +72,7 @@ BOOL CDocument::OnOpenDocument(const char* pszPathName)
     CFile file;
     CFileException fe(CFileException::none, pszPathName);
     if (!file.Open(pszPathName, CFile::modeRead, &fe)) {
-        ReportSaveLoadError(Failure::openForRead, pszPathName, fe.m_lOsError);
+        ReportFileError(Failure::openForRead, pszPathName, fe);
         return FALSE;
     }
     DeleteContents();
@@ -91,40 +95,16 @@ BOOL CDocument::OnOpenDocument(const char* pszPathName)
 
 BOOL CDocument::OnSaveDocument(const char* pszPathName)
 {
-    CString target(pszPathName);
-    const int slash = target.ReverseFind('/');
-    CString tmpl = (slash >= 0 ? target.Left(slash + 1) : CString()) + ".mirvanta-save-XXXXXX";
-    std::string buf = tmpl.str();
-    const int fd = ::mkstemp(buf.data());
-    if (fd < 0) {
-        ReportSaveLoadError(Failure::write, pszPathName, errno);
-        return FALSE;
-    }
-    ::close(fd);
-    const CString tmp(buf);
+    CMemFile bytes;
     try {
-        CFile file;
-        CFileException fe(CFileException::none, target);
-        if (!file.Open(tmp, CFile::modeCreate | CFile::modeWrite, &fe)) throw fe;
-        CArchive ar(&file, CArchive::store);
+        CArchive ar(&bytes, CArchive::store);
         Serialize(ar);
         ar.Close();
-        file.Close();
-        // Keep the permissions the old file had; a new file gets the usual ones.
-        struct stat st {};
-        if (::stat(target, &st) == 0) ::chmod(tmp, st.st_mode & 07777);
-        else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::chmod(tmp, 0666 & ~mask);
-        }
-        if (std::rename(tmp, target) != 0) throw CFileException(CFileException::accessDenied, target, errno);
+        SaveFileContents(pszPathName, bytes.Data());
     } catch (const CFileException& e) {
-        ::unlink(tmp);
-        ReportSaveLoadError(Failure::write, pszPathName, e.m_lOsError);
+        ReportFileError(Failure::write, pszPathName, e);
         return FALSE;
     } catch (const CArchiveException&) {
-        ::unlink(tmp);
         ReportSaveLoadError(Failure::write, pszPathName, 0);
         return FALSE;
     }

@@ -8,6 +8,7 @@
 #include "WinTypes.h"
 
 class CArchive;
+class CFileException;
 class CWndBase;
 
 // The document's side of a view: the window that frames it and a hook to repaint.
@@ -32,8 +33,8 @@ public:
     virtual BOOL OnNewDocument();
     // Reads the file through Serialize. On failure reports it, empties the document and returns FALSE.
     virtual BOOL OnOpenDocument(const char* pszPathName);
-    // Writes through Serialize into a temporary file beside the target, then renames it into
-    // place, so a failed save leaves the old file as it was.
+    // Writes through Serialize into the file pszPathName names (see SaveFileContents); on failure
+    // reports it and returns FALSE.
     virtual BOOL OnSaveDocument(const char* pszPathName);
     virtual void DeleteContents() {}
     // Asks whether to save a modified document: TRUE to go on (saved or not), FALSE on Cancel.
@@ -71,8 +72,11 @@ protected:
     virtual CString DescribeFailure(Failure kind, const char* pszPathName, int nOsError) const;
 
 private:
-    // Shows a failed load or save in a message box and remembers the text.
-    void ReportSaveLoadError(Failure kind, const char* pszPathName, int nOsError);
+    // Shows a failed load or save in a message box, with the reason when given, and remembers
+    // the text.
+    void ReportSaveLoadError(Failure kind, const char* pszPathName, int nOsError, const char* pszReason = nullptr);
+    // The same for a file error; a file that is no regular file gets its own reason.
+    void ReportFileError(Failure kind, const char* pszPathName, const CFileException& e);
 
     BOOL m_bModified = FALSE;
     CString m_strPathName;

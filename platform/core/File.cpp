@@ -3,20 +3,23 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 CFile::~CFile()
 {
     if (m_pFile) std::fclose(m_pFile);
 }
 
-static CFileException::Cause CauseOf(int err)
+CFileException::Cause CFileException::OsErrorToException(int nOsError)
 {
-    switch (err) {
+    switch (nOsError) {
     case ENOENT: return CFileException::fileNotFound;
     case EACCES:
-    case EPERM:
-    case EISDIR: return CFileException::accessDenied;
+    case EPERM: return CFileException::accessDenied;
+    case EISDIR:
+    case ENXIO: return CFileException::notRegularFile;  // ENXIO: a socket, or a pipe nobody reads
     case ENOSPC: return CFileException::diskFull;
     default: return CFileException::genericException;
     }
@@ -26,20 +29,28 @@ BOOL CFile::Open(const char* pszFileName, UINT nOpenFlags, CFileException* pErro
 {
     Close();
     m_strFileName = pszFileName;
-    const char* mode = "rb";
-    if (nOpenFlags & modeCreate) mode = (nOpenFlags & modeReadWrite) ? "w+b" : "wb";
-    else if (nOpenFlags & (modeReadWrite | modeWrite)) mode = "r+b";
+    const bool bCreate = nOpenFlags & modeCreate;
+    const bool bReadWrite = nOpenFlags & modeReadWrite;
+    const bool bWrite = bCreate || (nOpenFlags & modeWrite);
+    int fd = -1;
+    auto fail = [&](CFileException::Cause cause, int err) {
+        if (fd >= 0) ::close(fd);
+        if (pError) *pError = CFileException(cause, m_strFileName, err);
+        return FALSE;
+    };
+    auto failOs = [&] { return fail(CFileException::OsErrorToException(errno), errno); };
+    // Non-blocking, so that a pipe or a device cannot hold the open up before it is refused.
+    const int flags = (bReadWrite ? O_RDWR : bWrite ? O_WRONLY : O_RDONLY) | (bCreate ? O_CREAT : 0);
+    fd = ::open(pszFileName, flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return failOs();
     struct stat st {};
-    if (::stat(pszFileName, &st) == 0 && S_ISDIR(st.st_mode)) {
-        if (pError) *pError = CFileException(CFileException::accessDenied, m_strFileName, EISDIR);
-        return FALSE;
-    }
-    m_pFile = std::fopen(pszFileName, mode);
-    if (!m_pFile) {
-        const int err = errno;
-        if (pError) *pError = CFileException(CauseOf(err), m_strFileName, err);
-        return FALSE;
-    }
+    if (::fstat(fd, &st) != 0) return failOs();
+    if (!S_ISREG(st.st_mode)) return fail(CFileException::notRegularFile, S_ISDIR(st.st_mode) ? EISDIR : 0);
+    // Truncated only now that it is known to be a regular file.
+    if (bCreate && ::ftruncate(fd, 0) != 0) return failOs();
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return failOs();
+    m_pFile = ::fdopen(fd, bReadWrite ? "r+b" : bWrite ? "wb" : "rb");
+    if (!m_pFile) return failOs();
     return TRUE;
 }
 
@@ -57,7 +68,7 @@ void CFile::Write(const void* pBuf, UINT nCount)
     if (!m_pFile) throw CFileException(CFileException::genericException, m_strFileName, EBADF);
     if (std::fwrite(pBuf, 1, nCount, m_pFile) != nCount) {
         const int err = errno;
-        throw CFileException(CauseOf(err), m_strFileName, err);
+        throw CFileException(CFileException::OsErrorToException(err), m_strFileName, err);
     }
 }
 
@@ -87,7 +98,7 @@ void CFile::Flush()
 {
     if (m_pFile && std::fflush(m_pFile) != 0) {
         const int err = errno;
-        throw CFileException(CauseOf(err), m_strFileName, err);
+        throw CFileException(CFileException::OsErrorToException(err), m_strFileName, err);
     }
 }
 
@@ -98,7 +109,7 @@ void CFile::Close()
     m_pFile = nullptr;
     if (std::fclose(f) != 0) {
         const int err = errno;
-        throw CFileException(CauseOf(err), m_strFileName, err);
+        throw CFileException(CFileException::OsErrorToException(err), m_strFileName, err);
     }
 }
 

@@ -11,9 +11,12 @@
 // Thrown when a file cannot be opened, read or written.
 class CFileException {
 public:
-    enum Cause { none, fileNotFound, accessDenied, genericException, diskFull, endOfFile };
+    // notRegularFile: a folder, a pipe, a device or a socket, where a file's bytes belong.
+    enum Cause { none, fileNotFound, accessDenied, genericException, diskFull, endOfFile, notRegularFile };
     CFileException(Cause cause, CString strFileName, int nOsError = 0)
         : m_cause(cause), m_strFileName(std::move(strFileName)), m_lOsError(nOsError) {}
+    // The cause an errno value stands for.
+    static Cause OsErrorToException(int nOsError);
     Cause m_cause;
     CString m_strFileName;
     int m_lOsError;
@@ -29,7 +32,8 @@ public:
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
-    // Returns FALSE and fills pError (when given) if the file cannot be opened.
+    // Opens regular files only. Returns FALSE and fills pError (when given) if the file cannot be
+    // opened.
     virtual BOOL Open(const char* pszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
     virtual UINT Read(void* pBuf, UINT nCount);
     virtual void Write(const void* pBuf, UINT nCount);

@@ -1,13 +1,13 @@
 #include "Sync.h"
 
 #include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+
+#include "UserDirs.h"
 
 BOOL CCriticalSection::Lock(DWORD nTimeoutMs)
 {
@@ -15,69 +15,61 @@ BOOL CCriticalSection::Lock(DWORD nTimeoutMs)
     return m_mutex.try_lock_for(std::chrono::milliseconds(nTimeoutMs)) ? TRUE : FALSE;
 }
 
-// A directory is safe for our lock files when we own it and nobody else may write to it.
-static bool IsPrivateDir(const char* path)
+CMutex::CMutex(BOOL bInitiallyOwn, const char* pszName) : m_strName(pszName)
 {
-    struct stat st {};
-    if (::lstat(path, &st) != 0) return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-CString UserRuntimeDir()
-{
-    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg && IsPrivateDir(xdg)) return CString(xdg);
-    const char* tmp = std::getenv("TMPDIR");
-    CString dir;
-    dir.Format("%s/mirvanta-%u", (tmp && *tmp) ? tmp : "/tmp", static_cast<unsigned>(::geteuid()));
-    if (::mkdir(dir, 0700) != 0 && errno != EEXIST) return CString();
-    // Someone else may have made it first: use it only if it is really ours and private.
-    return IsPrivateDir(dir) ? dir : CString();
-}
-
-CMutex::CMutex(BOOL bInitiallyOwn, const char* pszName)
-{
-    if (pszName && *pszName) {
-        const CString dir = UserRuntimeDir();
-        if (!dir.IsEmpty()) {
-            m_strPath.Format("%s/%s.lock", dir.c_str(), pszName);
-            m_fd = ::open(m_strPath, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        }
-    }
     if (bInitiallyOwn) Lock(INFINITE);
 }
 
 CMutex::~CMutex()
 {
     if (m_bHeld) Unlock();
-    if (m_fd >= 0) ::close(m_fd);
 }
 
 BOOL CMutex::Lock(DWORD nTimeoutMs)
 {
     using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::milliseconds(nTimeoutMs == INFINITE ? 0 : nTimeoutMs);
-    if (nTimeoutMs == INFINITE) m_local.lock();
+    const bool bForever = nTimeoutMs == INFINITE;
+    const auto deadline = clock::now() + std::chrono::milliseconds(bForever ? 0 : nTimeoutMs);
+    if (bForever) m_local.lock();
     else if (!m_local.try_lock_until(deadline)) return FALSE;
-    if (!m_strPath.IsEmpty() && m_fd < 0) {  // a name was asked for but no safe place exists
+    if (!m_strName.IsEmpty() && !LockFile(deadline, bForever)) {
         m_local.unlock();
         return FALSE;
-    }
-    if (m_fd >= 0) {
-        // flock has no timed wait: poll it briefly until the deadline.
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) { m_local.unlock(); return FALSE; }
-            if (nTimeoutMs != INFINITE && clock::now() >= deadline) { m_local.unlock(); return FALSE; }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
     }
     m_bHeld = true;
     return TRUE;
 }
 
+bool CMutex::LockFile(std::chrono::steady_clock::time_point deadline, bool bWaitForever)
+{
+    // The folder is looked up at every lock: the environment may change before the program runs.
+    const CString dir = UserLockDir(&m_nFileError);
+    if (dir.IsEmpty()) return false;
+    m_strPath.Format("%s/%s.lock", dir.c_str(), m_strName.c_str());
+    m_fd = ::open(m_strPath, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_fd < 0) {
+        m_nFileError = errno;
+        return false;
+    }
+    // flock has no timed wait: poll it briefly until the deadline.
+    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        const bool bGiveUp = (err != EWOULDBLOCK && err != EINTR) ||
+                             (!bWaitForever && std::chrono::steady_clock::now() >= deadline);
+        if (bGiveUp) {
+            ::close(std::exchange(m_fd, -1));
+            if (err != EWOULDBLOCK && err != EINTR) m_nFileError = err;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 BOOL CMutex::Unlock()
 {
     if (!m_bHeld) return FALSE;
-    if (m_fd >= 0) ::flock(m_fd, LOCK_UN);
+    if (m_fd >= 0) ::close(std::exchange(m_fd, -1));  // closing gives the lock back
     m_bHeld = false;
     m_local.unlock();
     return TRUE;

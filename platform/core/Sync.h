@@ -1,5 +1,6 @@
 #pragma once
 // Locks: an in-process critical section and a named lock shared between processes.
+#include <chrono>
 #include <mutex>
 
 #include "CString.h"
@@ -26,7 +27,8 @@ private:
 };
 
 // A named lock held across processes of the same user: an advisory lock on a file in the user's
-// private runtime directory. Not owned at construction.
+// lock folder (UserLockDir), opened when the lock is taken and closed when it is given back. Not
+// owned at construction.
 class CMutex : public CSyncObject {
 public:
     CMutex(BOOL bInitiallyOwn = FALSE, const char* pszName = nullptr);
@@ -36,12 +38,20 @@ public:
 
     BOOL Lock(DWORD nTimeoutMs) override;
     BOOL Unlock() override;
-    // Where the lock file lives; empty for an unnamed mutex.
+    // Where the lock file of the last Lock was; empty for an unnamed mutex.
     const CString& GetLockPath() const { return m_strPath; }
+    // After a Lock that failed: 0 when another holder has the lock, else why no lock file could
+    // be had at all (an errno value).
+    int GetLockFileError() const { return m_nFileError; }
 
 private:
+    // Takes the lock file, waiting until deadline at most (for ever when bWaitForever).
+    bool LockFile(std::chrono::steady_clock::time_point deadline, bool bWaitForever);
+
+    CString m_strName;
     CString m_strPath;
     int m_fd = -1;
+    int m_nFileError = 0;
     bool m_bHeld = false;
     std::timed_mutex m_local;  // unnamed mutexes, and the in-process side of named ones
 };
@@ -61,7 +71,3 @@ private:
     CSyncObject* m_pObject;
     bool m_bAcquired = false;
 };
-
-// The per-user directory for runtime files (XDG_RUNTIME_DIR when it is private, else a private
-// folder made for this user under the temporary directory). Empty when none can be had safely.
-CString UserRuntimeDir();

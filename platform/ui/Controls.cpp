@@ -20,6 +20,7 @@
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/LockKeys.h"
 #include "platform/ui/ResourceImage.h"
 #include "platform/ui/UiResources.h"
 #include "platform/ui/WndImpl.h"
@@ -359,11 +360,24 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         auto* pane = new QLabel(QString::fromUtf8(FindCommandString(id).c_str()), bar);
         pane->setFrameShape(QFrame::Panel);
         pane->setFrameShadow(QFrame::Sunken);
-        pane->setEnabled(false);  // key states are not tracked: the indicators show greyed
         bar->addPermanentWidget(pane);
         m_panes.push_back(pane);
     }
+    ShowLockKeys(QueryLockKeys());
     return TRUE;
+}
+
+void CStatusBar::ShowLockKeys(const LockKeyState& state)
+{
+    static constexpr struct { UINT nID; LockKeyBit bit; } kKeys[] = {
+        {ID_INDICATOR_CAPS, kLockCaps}, {ID_INDICATOR_NUM, kLockNum},
+        {ID_INDICATOR_SCRL, kLockScroll}, {ID_INDICATOR_KANA, kLockKana}};
+    for (std::size_t i = 0; i < m_indicators.size(); ++i)
+        for (const auto& key : kKeys)
+            if (m_indicators[i] == key.nID) {
+                m_panes[i]->setVisible(state.known & key.bit);
+                m_panes[i]->setEnabled(state.on & key.bit);
+            }
 }
 
 BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText)

@@ -7,6 +7,7 @@
 
 class CBitmap;
 class QObject;
+struct LockKeyState;
 
 // Control and bar styles (accepted for the record; the layout follows the calls).
 constexpr DWORD WS_CHILD = 0x40000000;
@@ -97,6 +98,9 @@ public:
     int GetCount() const { return static_cast<int>(m_indicators.size()); }
     BOOL SetPaneText(int nIndex, LPCTSTR lpszNewText);
     CString GetPaneText(int nIndex) const;
+    // Lights each lock-key indicator whose key is on and greys the others; hides those whose key
+    // the window system does not report, rather than show a light that never changes.
+    void ShowLockKeys(const LockKeyState& state);
 
 private:
     std::vector<UINT> m_indicators;

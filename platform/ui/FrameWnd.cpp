@@ -18,6 +18,8 @@
 
 #include "platform/core/AppBase.h"
 #include "platform/ui/CommandAction.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/LockKeys.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/ResourceImage.h"
 #include "platform/ui/UiResources.h"
@@ -213,6 +215,7 @@ void CFrameWnd::UpdateCommandUI()
             a->setChecked(it->second.m_nCheck != 0);
         }
     }
+    if (auto* bar = dynamic_cast<CStatusBar*>(FindChildControl(AFX_IDW_STATUS_BAR))) bar->ShowLockKeys(QueryLockKeys());
     m_frame->bUpdating = false;
 }
 

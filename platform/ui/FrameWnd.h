@@ -38,7 +38,8 @@ public:
     CMenu* GetMenu() const;
     // Window caption: "document title - application title".
     void OnUpdateFrameTitle();
-    // Runs the update handlers of every menu item and tool-bar button.
+    // Runs the update handlers of every menu item and tool-bar button, and shows the lock keys
+    // on the status bar.
     void UpdateCommandUI();
     // Closes the frame after the document agrees (asks to save a modified song).
     void OnClose();

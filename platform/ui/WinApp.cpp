@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <utility>
 
+#include "platform/ui/QuitSignals.h"
 #include "platform/ui/UiSeams.h"
 
 namespace {
@@ -113,6 +114,11 @@ int CWinApp::ExitInstance()
     return g_nQuitCode;
 }
 
+void CWinApp::OnQuitSignal(int nSignal)
+{
+    AfxPostQuitMessage(128 + nSignal);  // the shell's code for an end by that signal
+}
+
 int CWinApp::Run()
 {
     // A quit asked for before the loop runs (the window closed during start-up) ends it at once.
@@ -140,7 +146,9 @@ void AfxPostQuitMessage(int nExitCode)
     QCoreApplication::exit(nExitCode);
 }
 
-int AfxWinMain(int argc, char** argv)
+namespace {
+
+int RunApplication(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
     // The program speaks Japanese, so Qt's own buttons and file dialogs should too.
@@ -150,6 +158,7 @@ int AfxWinMain(int argc, char** argv)
     InstallUiHandlers();
     CWinApp* app = AfxGetWinApp();
     if (!app) return 1;
+    WatchQuitSignals([app](int nSignal) { app->OnQuitSignal(nSignal); });
     app->m_argc = argc;
     app->m_argv = argv;
     if (!app->InitInstance()) {
@@ -158,4 +167,13 @@ int AfxWinMain(int argc, char** argv)
     }
     app->Run();
     return app->ExitInstance();
+}
+
+}  // namespace
+
+int AfxWinMain(int argc, char** argv)
+{
+    const int code = RunApplication(argc, argv);
+    ResendQuitSignal();
+    return code;
 }

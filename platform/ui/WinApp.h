@@ -57,6 +57,9 @@ public:
 
     virtual BOOL InitInstance() { return TRUE; }
     virtual int ExitInstance();
+    // The session or the terminal asks the program to end (SIGTERM, SIGINT, SIGHUP): nobody is
+    // there to answer questions, so the loop ends at once and ExitInstance closes everything.
+    virtual void OnQuitSignal(int nSignal);
     // The message loop; returns the exit code.
     virtual int Run();
 

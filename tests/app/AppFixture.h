@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,12 +17,20 @@
 #include "song/SongText.h"
 #include "frame/MainFrame.h"
 #include "platform/ui/UiSeams.h"
+#include "tests/platform/core/ScopedEnv.h"
 #include "tests/platform/ui/OfflineSession.h"
 #include "view/MirvantaView.h"
 
 class AppTest : public ::testing::Test {
 protected:
-    void SetUp() override { offline::Begin(); }
+    void SetUp() override
+    {
+        offline::Begin();
+        // Songs kept from an earlier end by signal would be offered at start: none but the test's.
+        const std::string dataHome = ::testing::TempDir() + "mirvanta-app-data";
+        std::filesystem::remove_all(dataHome);
+        m_dataHome.emplace("XDG_DATA_HOME", dataHome);
+    }
     void TearDown() override
     {
         if (CMirvantaDoc* doc = Doc()) {
@@ -27,6 +38,8 @@ protected:
             doc->SetModifiedFlag(FALSE);  // nothing to ask at exit
         }
         app.ExitInstance();
+        std::filesystem::remove_all(std::getenv("XDG_DATA_HOME"));
+        m_dataHome.reset();
         offline::End();
     }
 
@@ -43,14 +56,15 @@ protected:
     }
 
     CMainFrame* Frame() const { return static_cast<CMainFrame*>(app.m_pMainWnd); }
-    // Writes a song given in text form to a song file in the test's folder; its path.
+    // Writes a song given in text form to a song file in the test's folder (or at an absolute
+    // path); its path.
     std::string WriteSongFile(const std::string& name, const std::string& text)
     {
         CMirvantaDoc doc;
         std::istringstream in(text);
         std::string error;
         EXPECT_TRUE(::LoadSongText(in, doc, &error)) << error;
-        const std::string path = ::testing::TempDir() + name;
+        const std::string path = name.starts_with('/') ? name : ::testing::TempDir() + name;
         EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
         return path;
     }
@@ -78,6 +92,7 @@ protected:
     CMirvantaApp app;
 
 private:
+    std::optional<ScopedEnv> m_dataHome;
     std::vector<std::string> m_args;
     std::vector<char*> m_argv;
 };

@@ -1,10 +1,14 @@
 // Start-up and shutdown of the whole program: one instance, the command line, the main window.
 #include <QWidget>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "AppFixture.h"
 #include "platform/core/Sync.h"
 #include "res/Texts.h"
+#include "tests/platform/core/ScopedEnv.h"
 
 namespace {
 
@@ -53,6 +57,27 @@ TEST_F(AppTest, ASecondStartWarnsAndEndsWithoutWaitingLong)
     EXPECT_TRUE(Start());
 }
 
+TEST_F(AppTest, WhenNoInstanceLockCanBeMadeTheUserDecidesWhetherToStart)
+{
+    const std::string file = ::testing::TempDir() + "not-a-folder";
+    std::ofstream(file) << "x";
+    ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
+    ScopedEnv cacheUnderAFile("XDG_CACHE_HOME", file + "/cache");
+
+    uitest::QueueMessageBoxAnswer(IDNO);
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    const MessageBoxRequest& box = uitest::ShownMessageBoxes()[0];
+    EXPECT_EQ(box.nType & MB_TYPEMASK, MB_YESNO);
+    EXPECT_EQ(box.nType & MB_ICONMASK, MB_ICONWARNING);
+    EXPECT_NE(box.strText, CString(txtSecondInstance.Get()));
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+
+    uitest::QueueMessageBoxAnswer(IDYES);
+    EXPECT_TRUE(Start());
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+}
+
 TEST_F(AppTest, OpensTheSongFileNamedOnTheCommandLine)
 {
     const std::string path = WriteSongFile("cmdline.mvn", kTwoMeasures);
@@ -60,6 +85,40 @@ TEST_F(AppTest, OpensTheSongFileNamedOnTheCommandLine)
     EXPECT_EQ(Doc()->GetPathName(), CString(path));
     EXPECT_EQ(Doc()->CountMeasures(), 2);
     EXPECT_EQ(Frame()->GetWindowText(), CString("cmdline.mvn - ") + txtFrameTitle.Get());
+}
+
+// Songs kept when the program was ended by a signal are offered at the next start, newest first:
+// Yes shows one as an untitled, changed song and leaves the older ones for later; No lets it go.
+TEST_F(AppTest, SongsKeptAtAnEndBySignalAreOfferedAtTheNextStart)
+{
+    const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/mirvanta/";
+    const struct { const char* what; std::vector<int> answers; int nMeasures; bool bNewerLeft, bOlderLeft; } cases[] = {
+        {"yes to the newest", {IDYES}, 3, false, true},
+        {"no, then yes to the older", {IDNO, IDYES}, 2, false, false},
+        {"no to both", {IDNO, IDNO}, 1, false, false},
+        {"no answer: the box closed as the program was ended", {IDCANCEL}, 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(folder);
+        const std::string older = WriteSongFile(folder + "recovered-20240101-090000-7.mvn", kTwoMeasures);
+        const std::string newer = WriteSongFile(folder + "recovered-20240102-090000-8.mvn", kTwoMeasures + std::string("measure 2/4\n"));
+        uitest::Reset();
+        for (int answer : c.answers) uitest::QueueMessageBoxAnswer(answer);
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), c.answers.size());
+        EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType, UINT(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(Doc()->CountMeasures(), c.nMeasures);
+        const bool bTaken = c.answers.back() == IDYES;
+        EXPECT_EQ(Doc()->IsModified(), bTaken);
+        EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
+        EXPECT_EQ(Doc()->GetTitle(), CString("無題"));
+        EXPECT_EQ(std::filesystem::exists(newer), c.bNewerLeft);
+        EXPECT_EQ(std::filesystem::exists(older), c.bOlderLeft);
+        Doc()->SetModifiedFlag(FALSE);
+        app.ExitInstance();
+        std::filesystem::remove_all(folder);
+    }
 }
 
 TEST_F(AppTest, AFileThatCannotBeOpenedEndsTheStartAfterSayingSo)
@@ -77,6 +136,10 @@ TEST_F(AppTest, WithoutAMidiOutputTheProgramWarnsAndCloses)
     EXPECT_FALSE(Start());
     ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, MB_ICONWARNING);
+    // The warning tells how to choose each of the other outputs.
+    const CString& text = uitest::ShownMessageBoxes()[0].strText;
+    for (const char* choice : {"MIRVANTA_MIDI_OUT", "fluidsynth", "alsa", "wav:", "record:", "null"})
+        EXPECT_NE(text.Find(choice), -1) << choice << " missing from: " << text.c_str();
     ASSERT_NE(app.m_pMainWnd, nullptr);
     EXPECT_FALSE(app.m_pMainWnd->IsWindow());
     EXPECT_EQ(app.Run(), 0);  // the loop ends at once instead of running without a window

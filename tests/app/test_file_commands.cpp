@@ -5,10 +5,12 @@
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "AppFixture.h"
 #include "res/Texts.h"
 #include "res/Ids.h"
+#include "tests/platform/core/FifoPeer.h"
 
 namespace {
 
@@ -148,6 +150,21 @@ TEST_F(FileCommandsTest, AForeignFileWarnsAndLeavesAnUntitledNewSong)
     EXPECT_EQ(Doc()->GetTitle(), CString("無題"));
     EXPECT_EQ(Doc()->CountMeasures(), 1);
     EXPECT_EQ(Doc()->CountAllNotes(), 0);
+}
+
+TEST_F(FileCommandsTest, ANamedPipeIsRefusedAtOnceAndTheMessageSaysWhy)
+{
+    const std::string fifo = PathOf("pipe.mvn");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    FifoPeer peer(fifo);
+    uitest::QueueFileDialogAnswer(CString(fifo));
+    uitest::QueueMessageBoxAnswer(IDOK);
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    const CString& text = uitest::ShownMessageBoxes()[0].strText;
+    EXPECT_NE(text.Find(fifo.c_str()), -1) << text.c_str();
+    EXPECT_NE(text.Find(txtNotAFile), -1) << text.c_str();
+    EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
 }
 
 TEST_F(FileCommandsTest, FileCommandsAreGreyWhilePlayingAndBackAfterStop)

@@ -1,0 +1,85 @@
+#include "UserDirs.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr char kProgramFolder[] = "mirvanta";
+
+// 0 when path is a folder of our own that nobody else may write to, else why not.
+int PrivacyProblem(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;  // also a link
+    if (st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH))) return EPERM;
+    return 0;
+}
+
+std::string HomeDir()
+{
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+    const passwd* pw = ::getpwuid(::geteuid());
+    return pw && pw->pw_dir ? pw->pw_dir : "";
+}
+
+// The XDG base folder named by the variable, or home/fallback when it is unset or not absolute
+// (the XDG rules ignore relative ones); empty without a home.
+std::string XdgBase(const char* var, const char* fallback)
+{
+    if (const char* v = std::getenv(var); v && v[0] == '/') return v;
+    const std::string home = HomeDir();
+    return home.empty() ? "" : home + "/" + fallback;
+}
+
+// Makes path and its missing parents with mode 0700, as XDG asks for its folders; the last
+// failure other than "exists", or 0.
+int MakeFolders(const std::string& path)
+{
+    int err = 0;
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        if (::mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST) err = errno;
+        if (slash == std::string::npos) return err;
+    }
+}
+
+CString Result(const std::string& path, int err, int* pError)
+{
+    if (pError) *pError = err;
+    return err ? CString() : CString(path);
+}
+
+// base/mirvanta, made when missing, if it is private.
+CString ProgramFolder(const std::string& base, int* pError)
+{
+    if (base.empty()) return Result(base, ENOENT, pError);
+    const std::string dir = base + "/" + kProgramFolder;
+    const int made = MakeFolders(dir);
+    const int err = PrivacyProblem(dir);
+    return Result(dir, err == ENOENT && made ? made : err, pError);
+}
+
+}  // namespace
+
+CString UserLockDir(int* pError)
+{
+    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && xdg[0] == '/' && PrivacyProblem(xdg) == 0)
+        return Result(xdg, 0, pError);
+    return UserCacheDir(pError);
+}
+
+CString UserCacheDir(int* pError)
+{
+    return ProgramFolder(XdgBase("XDG_CACHE_HOME", ".cache"), pError);
+}
+
+CString UserDataDir(int* pError)
+{
+    return ProgramFolder(XdgBase("XDG_DATA_HOME", ".local/share"), pError);
+}
