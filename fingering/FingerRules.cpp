@@ -275,8 +275,7 @@ bool LoneNotePlacement(Note* pNote, Tuning t)
     int iBest = 0;
     for (int i = 1; i < c.count; ++i)
         if (c.positions[i].nFret < c.positions[iBest].nFret) iBest = i;
-    PlaceNote(pNote, c.positions[iBest].nString, c.positions[iBest].nFret);
-    return true;
+    return PlaceNote(pNote, c.positions[iBest].nString, c.positions[iBest].nFret);
 }
 
 // Any finger still free will do; low frets take the finger of their own number.

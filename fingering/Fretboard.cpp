@@ -1,7 +1,6 @@
 #include "fingering/Fretboard.h"
 
 #include <cstdlib>
-#include <initializer_list>
 
 namespace Fingering {
 
@@ -200,12 +199,21 @@ int CollectNeighbours(const Note* pNote, NoteFilter filter, Neighbourhood where,
 
 namespace {
 
-void AddExcluded(int* pExcluded, int& nExcluded, int nString)
+// Bit s set: a placed note on string s sounds with the note or starts while it sounds.
+int HeldStrings(const Note* pNote)
 {
-    if (nString < 0 || nString >= kStrings) return;
-    for (int i = 0; i < nExcluded; ++i)
-        if (pExcluded[i] == nString) return;
-    if (nExcluded < kStrings) pExcluded[nExcluded++] = nString;
+    const long long nStart = pNote->nStart;
+    const long long nEnd = nStart + pNote->nDuration;
+    int nHeld = 0;
+    for (const Note* o = pNote->pMeasure->pFirstNote; o; o = o->pNext) {
+        if (o == pNote || o->nString < 0 || o->nString >= kStrings) continue;
+        const long long nOtherStart = o->nStart;
+        const bool bSounds = nOtherStart == nStart ||
+                             (nOtherStart < nStart && nOtherStart + o->nDuration > nStart) ||
+                             (nOtherStart > nStart && nOtherStart < nEnd);
+        if (bSounds) nHeld |= 1 << o->nString;
+    }
+    return nHeld;
 }
 
 template <int kCapacity>
@@ -223,40 +231,27 @@ bool HoldsHigherOffFirstString(const NoteSet<kCapacity>& set, const Note* pNote)
 
 bool EnumeratePositions(NoteCandidates& request, Tuning tuning, const Note* pExcludeFor)
 {
-    int excluded[kStrings];
-    int nExcluded = 0;
+    int nExcluded = 0;  // bit s: string s is not offered
     if (pExcludeFor) {
+        nExcluded = HeldStrings(pExcludeFor);
         ChordSet chord;
         SpanSet during;
-        CollectSimultaneous(pExcludeFor, kPlaced, false, chord);
-        for (int i = 0; i < chord.count; ++i) AddExcluded(excluded, nExcluded, chord.items[i].positions[0].nString);
-        CollectDuring(pExcludeFor, kPlaced, false, false, during);
-        for (int i = 0; i < during.count; ++i) AddExcluded(excluded, nExcluded, during.items[i].positions[0].nString);
         CollectSimultaneous(pExcludeFor, kAny, false, chord);
-        if (HoldsHigherOffFirstString(chord, pExcludeFor)) AddExcluded(excluded, nExcluded, 0);
         CollectDuring(pExcludeFor, kAny, false, false, during);
-        if (HoldsHigherOffFirstString(during, pExcludeFor)) AddExcluded(excluded, nExcluded, 0);
+        if (HoldsHigherOffFirstString(chord, pExcludeFor) || HoldsHigherOffFirstString(during, pExcludeFor))
+            nExcluded |= 1;
     }
     const int nFinger = request.nRequestedFinger;
+    const bool bOpenOnly = nFinger == 0;
+    const bool bStoppedOnly = nFinger != 0 && nFinger != -1;
     for (PositionCandidate& p : request.positions) p = {nFinger, -1, -1};
     request.count = 0;
     for (int s = 0; s < kStrings; ++s) {
-        bool bExcluded = false;
-        for (int i = 0; i < nExcluded; ++i) bExcluded = bExcluded || excluded[i] == s;
-        if (bExcluded) continue;
-        const int f = request.nPitch - tuning[s];
-        if (nFinger == 0) {
-            if (f != 0) continue;
-            request.positions[request.count++] = {0, 0, s};
-            break;
-        }
-        if (nFinger == -1) {
-            if (f < 0 || f > kMaxFret) continue;
-            request.positions[request.count++] = {f == 0 ? 0 : -1, f, s};
-        } else {
-            if (f < 1 || f > kMaxFret) continue;
-            request.positions[request.count++] = {nFinger, f, s};
-        }
+        if (nExcluded >> s & 1) continue;
+        const int f = FretOnString(request.nPitch, s, tuning);
+        if (f == -1 || (bOpenOnly && f != 0) || (bStoppedOnly && f == 0)) continue;
+        request.positions[request.count++] = {f == 0 ? 0 : nFinger, f, s};
+        if (bOpenOnly) break;
     }
     return request.count > 0;
 }
@@ -361,23 +356,42 @@ bool HasStringClash(const PositionCandidate* p, int n)
     return false;
 }
 
-bool MayTakeString(const Note* pNote, int nString)
+bool StringHeld(const Note* pNote, int nString)
 {
-    if (nString == -1) return true;
-    SpanSet placed;
-    for (Neighbourhood where : {Neighbourhood::Simultaneous, Neighbourhood::During}) {
-        CollectNeighbours(pNote, kPlaced, where, placed);
-        for (int i = 0; i < placed.count; ++i)
-            if (placed.items[i].positions[0].nString == nString) return false;
-    }
-    return true;
+    return nString >= 0 && nString < kStrings && (HeldStrings(pNote) >> nString & 1);
 }
 
-void PlaceNote(Note* pNote, int nString, int nFret)
+bool FingerFitsFret(int nFinger, int nFret)
 {
+    if (nFinger == -1) return true;
+    if (nFret == -1) return nFinger != 0;
+    return (nFinger == 0) == (nFret == 0);
+}
+
+bool PlaceNote(Note* pNote, int nString, int nFret)
+{
+    if ((nString != pNote->nString && StringHeld(pNote, nString)) || !FingerFitsFret(pNote->nFinger, nFret))
+        return false;
     pNote->nString = nString;
     pNote->nFret = nFret;
     if (nFret == 0 && pNote->nFinger == -1) pNote->nFinger = 0;
+    return true;
+}
+
+bool GiveFinger(Note* pNote, int nFinger)
+{
+    if (!FingerFitsFret(nFinger, pNote->nFret)) return false;
+    pNote->nFinger = nFinger;
+    return true;
+}
+
+bool TakePlayed(Note* pNote, const Note* pFrom)
+{
+    if (StringHeld(pNote, pFrom->nString) || !FingerFitsFret(pFrom->nFinger, pFrom->nFret)) return false;
+    pNote->nString = pFrom->nString;
+    pNote->nFret = pFrom->nFret;
+    pNote->nFinger = pFrom->nFinger;
+    return true;
 }
 
 }  // namespace Fingering

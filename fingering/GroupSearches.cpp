@@ -450,13 +450,12 @@ bool ChordAgainstOnset(Note* pNote, Tuning t, OnsetSide side, NoteFilter context
     ChordSet s;
     CollectChord(pNote, kAny, true, s);
     const int nOpen = OpenStringOf(pNote->nPitch, t);
-    // A lone note rings open when the hand is low anyway. Reading: like every rule whose action is
-    // "go to the open string", it does not apply to the upper note of a close slur.
+    // A lone note rings open when the hand is low anyway, if nothing holds the string. Reading: like
+    // every rule whose action is "go to the open string", it does not apply to the upper note of a
+    // close slur.
     if (s.count == 1 && (pNote->nFinger == -1 || pNote->nFinger == 0) && nOpen != -1 && nTarget <= 4 &&
-        !IsUpperNoteOfCloseSlur(pNote)) {
-        PlaceNote(pNote, nOpen, 0);
+        !IsUpperNoteOfCloseSlur(pNote) && PlaceNote(pNote, nOpen, 0))
         return true;
-    }
     Group g;
     for (int i = 0; i < s.count; ++i)
         if (!AddToGroup(g, NoteOf(pNote, s.items[i]), t, true)) return false;

@@ -95,14 +95,10 @@ RuleOutcome ShiftedShape(Note* pNote)
     for (int i = 0; i < k.count; ++i) {
         Note* x = NoteOf(pNote, k.items[i]);
         const PositionCandidate& pp = p.items[i].positions[0];
-        if (x->nFinger == -1 && pp.nFinger != -1) {
-            x->nFinger = pp.nFinger;
+        if (x->nFinger == -1 && pp.nFinger != -1 && GiveFinger(x, pp.nFinger))
             out.bFingered = out.bFingered || x == pNote;
-        }
-        if (x->nString == -1 && pp.nString != -1 && MayTakeString(x, pp.nString)) {
-            PlaceNote(x, pp.nString, pp.nFret + d);
+        if (x->nString == -1 && pp.nString != -1 && PlaceNote(x, pp.nString, pp.nFret + d))
             out.bPlaced = out.bPlaced || x == pNote;
-        }
     }
     return out;
 }
@@ -130,22 +126,8 @@ bool FingeredNoteBesideStopped(Note* pNote, Tuning t, Neighbourhood where)
     }
     if (nKept == 0) return false;
     const PositionCandidate& x = kept[ChooseBesideStopped(kept, nKept, g)];
-    PlaceNote(pNote, x.nString, x.nFret);
-    return true;
+    return PlaceNote(pNote, x.nString, x.nFret);
 }
-
-namespace {
-
-bool OpenStringIsFree(const Note* pNote, int nOpen, Neighbourhood where)
-{
-    SpanSet placed;
-    CollectNeighbours(pNote, kPlaced, where, placed);
-    for (int i = 0; i < placed.count; ++i)
-        if (placed.items[i].positions[0].nString == nOpen) return false;
-    return true;
-}
-
-}  // namespace
 
 // An unfingered note takes the open string if it is free, else a free finger where the hand lies.
 bool UnfingeredNoteBesideStopped(Note* pNote, Tuning t, Neighbourhood where)
@@ -154,10 +136,7 @@ bool UnfingeredNoteBesideStopped(Note* pNote, Tuning t, Neighbourhood where)
     SpanSet g;
     if (CollectNeighbours(pNote, kStopped, where, g) == 0) return false;
     const int nOpen = OpenStringOf(pNote->nPitch, t);
-    if (nOpen != -1 && !IsUpperNoteOfCloseSlur(pNote) && OpenStringIsFree(pNote, nOpen, where)) {
-        PlaceNote(pNote, nOpen, 0);
-        return true;
-    }
+    if (nOpen != -1 && !IsUpperNoteOfCloseSlur(pNote) && PlaceNote(pNote, nOpen, 0)) return true;
     SpanSet fingered;
     CollectNeighbours(pNote, kFingered, where, fingered);
     bool bUsed[5] = {};
@@ -189,8 +168,8 @@ bool UnfingeredNoteBesideStopped(Note* pNote, Tuning t, Neighbourhood where)
     }
     if (!bAnyFree || nKept == 0) return false;
     const PositionCandidate& x = kept[ChooseBesideStopped(kept, nKept, g)];
+    if (!PlaceNote(pNote, x.nString, x.nFret)) return false;
     pNote->nFinger = x.nFinger;
-    PlaceNote(pNote, x.nString, x.nFret);
     return true;
 }
 
@@ -208,8 +187,7 @@ bool AverageOfNeighbouringFrets(Note* pNote, Tuning t, Neighbourhood where)
     int iBest = 0;
     for (int i = 1; i < c.count; ++i)
         if (std::abs(c.positions[i].nFret - nTarget) < std::abs(c.positions[iBest].nFret - nTarget)) iBest = i;
-    PlaceNote(pNote, c.positions[iBest].nString, c.positions[iBest].nFret);
-    return true;
+    return PlaceNote(pNote, c.positions[iBest].nString, c.positions[iBest].nFret);
 }
 
 namespace {
@@ -238,21 +216,13 @@ bool PreviousOnsetTime(const Measure* m, int nTime, int& nPrev)
 void RecallFrom(Note* n, const Note* m, RuleOutcome& out)
 {
     if (n->nFinger != -1 && n->nString == -1) {
-        if (m->nFinger == n->nFinger && m->nString != -1 && MayTakeString(n, m->nString)) {
-            n->nString = m->nString;
-            n->nFret = m->nFret;
-            out.bPlaced = true;
-        }
+        out.bPlaced = m->nFinger == n->nFinger && m->nString != -1 && PlaceNote(n, m->nString, m->nFret);
     } else if (n->nFinger == -1 && n->nString == -1) {
-        if (!MayTakeString(n, m->nString)) return;
-        n->nString = m->nString;
-        n->nFret = m->nFret;
-        n->nFinger = m->nFinger;
+        if (!TakePlayed(n, m)) return;
         out.bPlaced = n->nString != -1;
         out.bFingered = n->nFinger != -1;
     } else if (m->nString == n->nString && m->nFinger != -1) {
-        n->nFinger = m->nFinger;
-        out.bFingered = true;
+        out.bFingered = GiveFinger(n, m->nFinger);
     }
 }
 
@@ -336,11 +306,8 @@ bool RepeatedChord(Note* pNote)
             if (k.items[i].nPitch != e.items[j].nPitch) continue;
             Note* x = NoteOf(pNote, k.items[i]);
             const Note* y = FindNoteByOrdinal(home, e.items[j].nOrdinal);
-            if (x->nString == -1 && y->nString != -1 && MayTakeString(x, y->nString)) {
-                x->nString = y->nString;
-                x->nFret = y->nFret;
-            }
-            if (x->nFinger == -1 && y->nFinger != -1) x->nFinger = y->nFinger;
+            if (x->nString == -1 && y->nString != -1) PlaceNote(x, y->nString, y->nFret);
+            if (x->nFinger == -1 && y->nFinger != -1) GiveFinger(x, y->nFinger);
         }
     return !bHadString && pNote->nString != -1;
 }
@@ -362,10 +329,8 @@ bool NeighbourOnset(Note* pNote, Tuning t, OnsetStep step)
     NoteCandidates c = RequestFor(pNote);
     if (!EnumeratePositions(c, t, pNote)) return false;
     for (int i = 0; i < c.count; ++i)
-        if (NearHandFret(c.positions[i].nFret, pNote->nFinger, r)) {
-            PlaceNote(pNote, c.positions[i].nString, c.positions[i].nFret);
-            return true;
-        }
+        if (NearHandFret(c.positions[i].nFret, pNote->nFinger, r))
+            return PlaceNote(pNote, c.positions[i].nString, c.positions[i].nFret);
     return false;
 }
 

@@ -40,8 +40,9 @@ void ExpectSoundFingering(const CMirvantaDoc& doc, const std::string& what)
             EXPECT_EQ(n->nFret, n->nPitch - t[n->nString]) << where;
             EXPECT_GE(n->nFret, 0) << where;
             EXPECT_LE(n->nFret, 19) << where;
-            if (n->nUserFinger == -1 && n->nFinger != -1) {
-                EXPECT_EQ(n->nFinger == 0, n->nFret == 0) << where;
+            // Finger 0 is the open string and nothing else, whoever asked for it.
+            if (n->nFinger != -1) {
+                EXPECT_EQ(n->nFinger == 0, n->nFret == 0) << where << " finger " << n->nFinger;
             }
             // No other note sounding at its onset on its string.
             for (const Note* o = m->pFirstNote; o; o = o->pNext) {
@@ -113,16 +114,18 @@ TEST(FingeringEngine, SampleAndGeneratedSongsAreSoundAndRepeatable)
     EXPECT_EQ(FingeringEngine::Run(&sample.doc), nSample);
     EXPECT_EQ(SongFingering(sample.doc), first);
 
-    for (unsigned nSeed = 1; nSeed <= 100; ++nSeed) {
-        CMirvantaDoc doc;
-        GenerateSong(doc, nSeed, 24, 12);
-        const int nResult = FingeringEngine::Run(&doc);
-        EXPECT_LE(nResult, 1);
-        ExpectSoundFingering(doc, "seed " + std::to_string(nSeed));
-        const std::vector<Played> once = SongFingering(doc);
-        FingeringEngine::Run(&doc);
-        EXPECT_EQ(SongFingering(doc), once) << nSeed;
-    }
+    for (bool bVaried : {false, true})
+        for (unsigned nSeed = 1; nSeed <= 100; ++nSeed) {
+            const std::string what = (bVaried ? "varied seed " : "seed ") + std::to_string(nSeed);
+            CMirvantaDoc doc;
+            GenerateSong(doc, nSeed, 24, 12, bVaried);
+            const int nResult = FingeringEngine::Run(&doc);
+            EXPECT_LE(nResult, 1);
+            ExpectSoundFingering(doc, what);
+            const std::vector<Played> once = SongFingering(doc);
+            FingeringEngine::Run(&doc);
+            EXPECT_EQ(SongFingering(doc), once) << what;
+        }
 }
 
 TEST(FingeringEngine, SurvivesHostileSongs)
