@@ -89,8 +89,11 @@ RuleOutcome ShiftedShape(Note* pNote)
         if (kp.nString != -1 && pp.nString != -1 && (kp.nString != pp.nString || kp.nFret != pp.nFret + d))
             return out;
         if (pp.nString != -1 && (pp.nFret + d < 0 || pp.nFret + d > kMaxFret)) return out;
-        // An open string does not move with the hand, and a moved finger cannot land on fret 0.
-        if (d != 0 && pp.nString != -1 && (pp.nFret == 0 || pp.nFret + d == 0)) return out;
+        // No note may end with a finger on fret 0, or with finger 0 (an open string, which does
+        // not move with the hand) above it; an unfingered note shifted onto fret 0 rings open.
+        const int nFret = kp.nString != -1 ? kp.nFret : pp.nString != -1 ? pp.nFret + d : -1;
+        const int nFinger = kp.nFinger != -1 ? kp.nFinger : pp.nFinger;
+        if (nFret != -1 && !FingerFitsFret(nFinger, nFret)) return out;
     }
     for (int i = 0; i < k.count; ++i) {
         Note* x = NoteOf(pNote, k.items[i]);

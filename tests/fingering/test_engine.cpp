@@ -101,6 +101,30 @@ TEST(FingeringEngine, ProcessesTwoHundredMeasuresAndStopsAtTheNext)
     EXPECT_EQ(over.N(201, 0)->nOrdinal, 200);  // prepared all the same
 }
 
+TEST(FingeringEngine, SmallSongsEndAsTheRulesGive)
+{
+    struct Case {
+        const char* pszWhy;
+        const char* pszSong;
+        std::vector<Played> expected;  // measure 1 in the prepared order
+        int nResult;
+    };
+    const Case cases[] = {
+        {"a chord shifted down onto the nut rings its top note open instead of dragging the hand up",
+         "note 62 start=0 dur=72\nnote 69 start=0 dur=72\nnote 57 start=72 dur=72\nnote 64 start=72 dur=72",
+         {{1, 3, 1}, {0, 5, 3}, {2, 2, 1}, {0, 0, 0}}, 0},
+        {"two notes only the first string reaches: one of them cannot be played",
+         "note 80 start=0 dur=72\nnote 83 start=0 dur=72", {{0, 16, 4}, kUnplaced}, 1},
+        {"two notes only the sixth string reaches", "note 43 start=0 dur=72\nnote 44 start=0 dur=72",
+         {{5, 3, 3}, kUnplaced}, 1},
+    };
+    for (const Case& c : cases) {
+        EngineTestSong song(std::string("measure 4/4\n") + c.pszSong + "\n", false);
+        EXPECT_EQ(FingeringEngine::Run(&song.doc), c.nResult) << c.pszWhy;
+        EXPECT_EQ(SongFingering(song.doc), c.expected) << c.pszWhy;
+    }
+}
+
 TEST(FingeringEngine, SampleAndGeneratedSongsAreSoundAndRepeatable)
 {
     EngineTestSong sample("", false);

@@ -6,36 +6,41 @@
 
 using namespace Fingering;
 
-TEST(ShiftedShape, MovesTheShapeAlongTheNeckWithinTheFrets)
+TEST(ShiftedShape, MovesTheShapeAlongTheNeckUnlessAFingerWouldNotFit)
 {
     struct Case {
-        int nLow, nHigh;  // previous chord on the third string (fret nLow) and second string (fret nHigh)
-        int nShift;
+        const char* pszWhy;
+        Played low, high;  // the previous chord, as placed
+        int nShift;        // semitones to the chord under test
         bool bApplies;
     };
-    for (const Case& c : {Case{4, 5, 1, true}, Case{4, 5, -5, false}, Case{18, 19, 1, false}, Case{7, 8, -2, true}}) {
-        const int nPrev3 = 55 + c.nLow, nPrev2 = 59 + c.nHigh;
-        EngineTestSong song("measure 4/4\nnote " + std::to_string(nPrev3) + " start=0 dur=72\nnote " +
-                            std::to_string(nPrev2) + " start=0 dur=72\nnote " + std::to_string(nPrev3 + c.nShift) +
-                            " start=72 dur=72\nnote " + std::to_string(nPrev2 + c.nShift) + " start=72 dur=72\n");
-        SetPlayed(song.N(1, 0), 2, c.nLow, 1);
-        SetPlayed(song.N(1, 1), 1, c.nHigh, 2);
-        const RuleOutcome out = ShiftedShape(song.N(1, 2));
-        EXPECT_EQ(out.bPlaced, c.bApplies) << c.nLow << c.nShift;
-        EXPECT_EQ(PlayedOf(song.N(1, 2)), (c.bApplies ? Played{2, c.nLow + c.nShift, 1} : kUnplaced));
-        EXPECT_EQ(PlayedOf(song.N(1, 3)), (c.bApplies ? Played{1, c.nHigh + c.nShift, 2} : kUnplaced));
+    const Case cases[] = {
+        {"a semitone up: same strings and fingers", {2, 4, 1}, {1, 5, 2}, 1, true},
+        {"two frets down", {2, 7, 1}, {1, 8, 2}, -2, true},
+        {"below the nut", {2, 4, 1}, {1, 5, 2}, -5, false},
+        {"beyond the nineteenth fret", {2, 18, 1}, {1, 19, 2}, 1, false},
+        {"an open string does not move with the hand", {2, 0, 0}, {1, 5, 2}, 2, false},
+        {"unfingered notes shifted onto the nut ring open", {1, 5, -1}, {0, 5, -1}, -5, true},
+        {"a finger cannot land on fret 0", {1, 5, 1}, {0, 5, 1}, -5, false},
+    };
+    constexpr int kTuning[] = {64, 59, 55, 50, 45, 40};
+    for (const Case& c : cases) {
+        const int nLow = kTuning[c.low.nString] + c.low.nFret, nHigh = kTuning[c.high.nString] + c.high.nFret;
+        const int nPitches[] = {nLow, nHigh, nLow + c.nShift, nHigh + c.nShift};
+        std::string text = "measure 4/4\n";
+        for (int i = 0; i < 4; ++i)
+            text += "note " + std::to_string(nPitches[i]) + (i < 2 ? " start=0" : " start=72") + " dur=72\n";
+        EngineTestSong song(text);
+        SetPlayed(song.N(1, 0), c.low.nString, c.low.nFret, c.low.nFinger);
+        SetPlayed(song.N(1, 1), c.high.nString, c.high.nFret, c.high.nFinger);
+        EXPECT_EQ(ShiftedShape(song.N(1, 2)).bPlaced, c.bApplies) << c.pszWhy;
+        auto shifted = [&](const Played& p) {
+            const int nFret = p.nFret + c.nShift;
+            return c.bApplies ? Played{p.nString, nFret, nFret == 0 ? 0 : p.nFinger} : kUnplaced;
+        };
+        EXPECT_EQ(PlayedOf(song.N(1, 2)), shifted(c.low)) << c.pszWhy;
+        EXPECT_EQ(PlayedOf(song.N(1, 3)), shifted(c.high)) << c.pszWhy;
     }
-}
-
-TEST(ShiftedShape, LeavesChordsWithOpenStringsAlone)
-{
-    // Moving up two frets would put a finger-0 note on fret 2: an open string does not move.
-    EngineTestSong song("measure 4/4\nnote 55 start=0 dur=72\nnote 64 start=0 dur=72\n"
-                        "note 57 start=72 dur=72\nnote 66 start=72 dur=72\n");
-    SetPlayed(song.N(1, 0), 2, 0, 0);
-    SetPlayed(song.N(1, 1), 1, 5, 2);
-    EXPECT_FALSE(ShiftedShape(song.N(1, 2)).Any());
-    EXPECT_EQ(PlayedOf(song.N(1, 2)), kUnplaced);
 }
 
 TEST(BesideStoppedNotes, PlaceWhereTheHandAlreadyIs)
