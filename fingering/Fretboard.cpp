@@ -7,8 +7,9 @@ namespace Fingering {
 int FretOnString(int nPitch, int nString, Tuning tuning)
 {
     if (nString < 0 || nString >= kStrings) return -1;
-    const int f = nPitch - tuning[nString];
-    return f >= 0 && f <= kMaxFret ? f : -1;
+    // A song file may hold any pitch and tuning: the difference is taken wide.
+    const long long f = static_cast<long long>(nPitch) - tuning[nString];
+    return f >= 0 && f <= kMaxFret ? static_cast<int>(f) : -1;
 }
 
 int OpenStringOf(int nPitch, Tuning tuning)
@@ -117,7 +118,7 @@ int CollectAround(const Note* pNote, NoteFilter filter, bool bIncludeSelf, bool 
     for (const Note* n = pNote->pPrev; n; n = n->pPrev) {
         if (!bHeldToo && n->nStart < pNote->nStart) break;
         const bool bSame = n->nStart == pNote->nStart;
-        const bool bHeld = bHeldToo && n->nStart < pNote->nStart && n->nStart + n->nDuration > pNote->nStart;
+        const bool bHeld = bHeldToo && n->nStart < pNote->nStart && NoteEnd(n) > pNote->nStart;
         if ((bSame || bHeld) && Accepts(n, filter) && !AddChord(set, n)) return ChordResult(set);
     }
     return set.count;
@@ -160,7 +161,7 @@ int CollectAdjacentOnset(const Measure* pMeasure, int nTime, bool bForward, Note
 int CollectDuring(const Note* pNote, NoteFilter filter, bool bIncludeSelf, bool bToNextOnset, SpanSet& set)
 {
     set.count = 0;
-    const int nEnd = pNote->nStart + pNote->nDuration;
+    const long long nEnd = NoteEnd(pNote);
     bool bLimited = false;
     int nLimit = 0;
     if (bToNextOnset) {
@@ -183,7 +184,7 @@ int CollectHeldOver(const Note* pNote, NoteFilter filter, SpanSet& set)
     const Note* from = NextOnsetNote(pNote, false);
     if (!from || from->pMeasure != pNote->pMeasure) return 0;
     for (const Note* n = from; n; n = n->pPrev)
-        if (n->nStart + n->nDuration > pNote->nStart && Accepts(n, filter)) Add(set, n);
+        if (NoteEnd(n) > pNote->nStart && Accepts(n, filter)) Add(set, n);
     return set.count;
 }
 
@@ -202,15 +203,11 @@ namespace {
 // Bit s set: a placed note on string s sounds with the note or starts while it sounds.
 int HeldStrings(const Note* pNote)
 {
-    const long long nStart = pNote->nStart;
-    const long long nEnd = nStart + pNote->nDuration;
     int nHeld = 0;
     for (const Note* o = pNote->pMeasure->pFirstNote; o; o = o->pNext) {
         if (o == pNote || o->nString < 0 || o->nString >= kStrings) continue;
-        const long long nOtherStart = o->nStart;
-        const bool bSounds = nOtherStart == nStart ||
-                             (nOtherStart < nStart && nOtherStart + o->nDuration > nStart) ||
-                             (nOtherStart > nStart && nOtherStart < nEnd);
+        const bool bSounds = o->nStart == pNote->nStart || (o->nStart < pNote->nStart && NoteEnd(o) > pNote->nStart) ||
+                             (o->nStart > pNote->nStart && o->nStart < NoteEnd(pNote));
         if (bSounds) nHeld |= 1 << o->nString;
     }
     return nHeld;
@@ -269,8 +266,9 @@ LinkStateValue LinkState(const Note* pNote, LinkKind kind)
     if (pNote->chSlurGroup < 0) return LinkStateValue::Continuation;
     for (const Note* n = pNote->pPrev; n; n = n->pPrev) {
         if (n->nSlurKey != pNote->nSlurKey) continue;
-        if (n->nFinger != 0 && pNote->nFinger != 0 && std::abs(n->nPitch - pNote->nPitch) > 5)
-            return LinkStateValue::WideLeap;
+        // A song file may hold any pitch: the leap is taken wide.
+        const long long nLeap = std::llabs(static_cast<long long>(n->nPitch) - pNote->nPitch);
+        if (n->nFinger != 0 && pNote->nFinger != 0 && nLeap > 5) return LinkStateValue::WideLeap;
         return LinkStateValue::Continuation;
     }
     return LinkStateValue::FirstOfGroup;
@@ -286,7 +284,7 @@ bool IsUpperNoteOfCloseSlur(const Note* pNote)
     if (pNote->nSlurKey == -1) return false;
     for (const Note* s = pNote->pMeasure->pFirstNote; s; s = s->pNext)
         if (s->nSlurKey == pNote->nSlurKey && s->nPitch < pNote->nPitch &&
-            (s->nFinger == 0 || pNote->nPitch - s->nPitch <= 5))
+            (s->nFinger == 0 || static_cast<long long>(pNote->nPitch) - s->nPitch <= 5))
             return true;
     return false;
 }
@@ -308,11 +306,11 @@ int PairCode(const PositionCandidate& a, const PositionCandidate& b, bool bStric
         return 0;
     }
     const int dFret = b.nFret - a.nFret;
-    const int dFinger = b.nFinger - a.nFinger;
+    const long long dFinger = static_cast<long long>(b.nFinger) - a.nFinger;  // a fixed finger may be any value
     const PositionCandidate& lowFret = dFret > 0 ? a : b;
     const PositionCandidate& highFret = dFret > 0 ? b : a;
     const bool bStretch14 = lowFret.nFinger == 1 && highFret.nFinger == 4 && highFret.nFret - lowFret.nFret == 1;
-    if (std::abs(dFret - dFinger) > 1 && !bStretch14) return 3;
+    if (std::llabs(dFret - dFinger) > 1 && !bStretch14) return 3;
     if ((dFret > 0 && dFinger < 0) || (dFret < 0 && dFinger > 0)) return 4;
     return 0;
 }

@@ -64,6 +64,9 @@ Note* NextOnsetNote(const Note* pNote, bool bForward);
 
 bool Accepts(const Note* pNote, NoteFilter filter);
 
+// Where a note stops sounding; wide, since a song file may hold any start and length.
+inline long long NoteEnd(const Note* pNote) { return static_cast<long long>(pNote->nStart) + pNote->nDuration; }
+
 // Collectors: fill the set and return its count; a full chord set meeting a seventh note
 // returns -1 and is left empty.
 int CollectSimultaneous(const Note* pNote, NoteFilter filter, bool bIncludeSelf, ChordSet& set);

@@ -116,7 +116,8 @@ bool IsMember(const Group& g, const Note* n)
     return false;
 }
 
-int HandValue(int nFret, int nFinger) { return nFret - nFinger + 2; }
+// Wide, since a fixed finger may be any value.
+long long HandValue(int nFret, int nFinger) { return static_cast<long long>(nFret) - nFinger + 2; }
 
 }  // namespace
 
@@ -236,7 +237,8 @@ namespace {
 bool OnsetHandTarget(const Note* pOnset, const Group& g, bool bSkipMembers, double& target)
 {
     ChordSet set;
-    int nSum = 0, nCount = 0;
+    long long nSum = 0;
+    int nCount = 0;
     CollectOnset(pOnset->pMeasure, pOnset->nStart, kStopped, set);
     for (int i = 0; i < set.count; ++i) {
         const Note* n = NoteOf(pOnset, set.items[i]);
@@ -262,7 +264,7 @@ double AverageHand(const Group& g, const Combo& c)
 {
     PositionCandidate p[kMaxGroup];
     PositionsOf(g, c, p);
-    int nSum = 0;
+    long long nSum = 0;
     for (int i = 0; i < g.n; ++i) nSum += HandValue(p[i].nFret, p[i].nFinger);
     return static_cast<double>(nSum) / g.n;
 }

@@ -39,7 +39,7 @@ bool PlaceInitially(Note* n, Tuning t)
         if (PlaceNote(n, 5, f)) FingerAtPosition(n);
         return true;
     }
-    if (n->nPitch > t[1] + kMaxFret) {
+    if (n->nPitch > static_cast<long long>(t[1]) + kMaxFret) {
         // Above the second string's last fret only the first string reaches it.
         const int f = FretOnString(n->nPitch, 0, t);
         if (f == -1) return false;

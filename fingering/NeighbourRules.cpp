@@ -14,10 +14,17 @@ const Note* LastOfOnset(const Note* n)
     return n;
 }
 
-// Where finger j falls when the hand holds finger k at fret f: f - k + j, one fret either way.
+// Distance to where finger j falls when the hand holds finger k at fret f: f - k + j. Taken wide,
+// since a fixed finger may be any value.
+long long HandFretDistance(int nFret, int nFinger, const PositionCandidate& q)
+{
+    return std::llabs(nFret - (static_cast<long long>(nFinger) + q.nFret - q.nFinger));
+}
+
+// One fret either way of where the finger falls.
 bool NearHandFret(int nFret, int nFinger, const PositionCandidate& q)
 {
-    return nFret == q.nFret || std::abs(nFret - (nFinger + q.nFret - q.nFinger)) <= 1;
+    return nFret == q.nFret || HandFretDistance(nFret, nFinger, q) <= 1;
 }
 
 // A lower finger on a higher fret (or the reverse) twists the hand.
@@ -50,15 +57,16 @@ int ChooseBesideStopped(const PositionCandidate* kept, int nKept, const SpanSet&
             iUncrossed = i;
         }
     if (nUncrossed == 1) return iUncrossed;
-    int iBest = 0, nBest = 0;
+    int iBest = 0;
+    long long nBest = 0;
     for (int i = 0; i < nKept; ++i) {
-        int nScore = 0;
+        long long nScore = 0;
         if (nUncrossed >= 2 && Crosses(kept[i], g)) {
             nScore = kCrossingScore;
         } else {
             for (int j = 0; j < g.count; ++j) {
                 const PositionCandidate& q = g.items[j].positions[0];
-                nScore += std::abs(kept[i].nFret - (kept[i].nFinger + q.nFret - q.nFinger));
+                nScore += HandFretDistance(kept[i].nFret, kept[i].nFinger, q);
             }
         }
         if (i == 0 || nScore < nBest) {
@@ -80,7 +88,7 @@ RuleOutcome ShiftedShape(Note* pNote)
     if (CollectChord(LastOfOnset(pNote), kAny, true, k) < 2) return out;
     const Note* prev = NextOnsetNote(pNote, false);
     if (!prev || CollectChord(prev, kAny, true, p) < k.count) return out;
-    const int d = k.items[0].nPitch - p.items[0].nPitch;
+    const long long d = static_cast<long long>(k.items[0].nPitch) - p.items[0].nPitch;  // a file may hold any pitch
     for (int i = 0; i < k.count; ++i) {
         const PositionCandidate& kp = k.items[i].positions[0];
         const PositionCandidate& pp = p.items[i].positions[0];
@@ -91,7 +99,7 @@ RuleOutcome ShiftedShape(Note* pNote)
         if (pp.nString != -1 && (pp.nFret + d < 0 || pp.nFret + d > kMaxFret)) return out;
         // No note may end with a finger on fret 0, or with finger 0 (an open string, which does
         // not move with the hand) above it; an unfingered note shifted onto fret 0 rings open.
-        const int nFret = kp.nString != -1 ? kp.nFret : pp.nString != -1 ? pp.nFret + d : -1;
+        const int nFret = kp.nString != -1 ? kp.nFret : pp.nString != -1 ? static_cast<int>(pp.nFret + d) : -1;
         const int nFinger = kp.nFinger != -1 ? kp.nFinger : pp.nFinger;
         if (nFret != -1 && !FingerFitsFret(nFinger, nFret)) return out;
     }
@@ -100,7 +108,7 @@ RuleOutcome ShiftedShape(Note* pNote)
         const PositionCandidate& pp = p.items[i].positions[0];
         if (x->nFinger == -1 && pp.nFinger != -1 && GiveFinger(x, pp.nFinger))
             out.bFingered = out.bFingered || x == pNote;
-        if (x->nString == -1 && pp.nString != -1 && PlaceNote(x, pp.nString, pp.nFret + d))
+        if (x->nString == -1 && pp.nString != -1 && PlaceNote(x, pp.nString, static_cast<int>(pp.nFret + d)))
             out.bPlaced = out.bPlaced || x == pNote;
     }
     return out;
