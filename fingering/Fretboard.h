@@ -104,8 +104,8 @@ bool HasStringClash(const PositionCandidate* pPlacements, int n);
 // one string cannot sound two notes at once.
 bool StringHeld(const Note* pNote, int nString);
 
-// Finger 0 plays fret 0 and fingers 1..4 the frets above it; an unplaced note (fret -1) awaits a
-// stopping finger only. -1 fits anything.
+// Finger 0 plays fret 0 and fingers 1..4 the frets above it; a note without a fret (-1) may take a
+// stopping finger, not 0, which only placing it on an open string gives. Finger -1 fits anything.
 bool FingerFitsFret(int nFinger, int nFret);
 
 // Every rule places through here. It puts a note on a string and fret, unless the string is held
