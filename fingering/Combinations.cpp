@@ -9,8 +9,14 @@ bool AddToGroup(Group& g, Note* pNote, Tuning t, bool bExclude)
     if (pNote->nString != -1) {
         c.count = 1;
         c.positions[0] = {pNote->nFinger, pNote->nFret, pNote->nString};
-    } else if (!EnumeratePositions(c, t, bExclude ? pNote : nullptr)) {
-        return false;
+    } else {
+        EnumeratePositions(c, t, bExclude ? pNote : nullptr);
+        // Even where the search sees every string, one that a sounding note holds is never offered.
+        int nKept = 0;
+        for (int i = 0; i < c.count; ++i)
+            if (!StringHeld(pNote, c.positions[i].nString)) c.positions[nKept++] = c.positions[i];
+        c.count = nKept;
+        if (c.count == 0) return false;
     }
     g.notes[g.n] = pNote;
     g.cand[g.n] = c;

@@ -19,7 +19,8 @@ struct Combo {
 };
 
 // Adds a note: a placed note keeps its place as its only candidate, an unplaced one gets its
-// positions (excluding its neighbours' strings when bExclude). False when it has none.
+// positions (excluding its neighbours' strings when bExclude; strings held by sounding notes
+// always). False when it has none.
 bool AddToGroup(Group& g, Note* pNote, Tuning tuning, bool bExclude);
 
 // Calls visit(const Combo&) for every combination until it returns false.

@@ -53,12 +53,13 @@ bool FingerFromStopped(Note* pNote, Neighbourhood where)
     const PositionCandidate& r = g.items[0].positions[0];
     bool bUsed[5] = {};
     UsedFingers(pNote, bUsed);
-    const int e = pNote->nFret + r.nFinger - r.nFret;
-    const int trials[] = {e, e - 1, e + 1, e - 2, e + 2};
+    const long long e = pNote->nFret + static_cast<long long>(r.nFinger) - r.nFret;  // a fixed finger may be any value
+    const long long trials[] = {e, e - 1, e + 1, e - 2, e + 2};
     int fits[5];
     int nFits = 0;
-    for (int f : trials) {
-        if (f < 1 || f > 4 || bUsed[f]) continue;
+    for (long long nTrial : trials) {
+        if (nTrial < 1 || nTrial > 4 || bUsed[nTrial]) continue;
+        const int f = static_cast<int>(nTrial);
         bool bRejected = false;
         for (int i = 0; i < g.count && !bRejected; ++i) bRejected = Rejects(g.items[i].positions[0], pNote, f);
         if (!bRejected) fits[nFits++] = f;
@@ -112,7 +113,8 @@ bool FingerFromNeighbour(Note* pNote, FingerSource source)
     case FingerSource::NextTwoOnsets: m = AcrossTwoOnsets(pNote->pNext, true); break;
     }
     if (!GivesFinger(m)) return false;
-    pNote->nFinger = std::clamp(pNote->nFret + m->nFinger - m->nFret, 1, 4);
+    const long long nFinger = pNote->nFret + static_cast<long long>(m->nFinger) - m->nFret;  // m's may be any value
+    pNote->nFinger = static_cast<int>(std::clamp(nFinger, 1LL, 4LL));
     return true;
 }
 
@@ -138,8 +140,8 @@ struct Row {
 // Cost of a finger distance that does not match the fret distance between two stopped notes.
 int PairCost(const ChordEntry& a, const ChordEntry& b)
 {
-    const int dFinger = std::abs(a.nFinger - b.nFinger);
-    if (a.nFret == b.nFret) return dFinger >= 1 && dFinger <= 3 ? dFinger : 0;
+    const long long dFinger = std::llabs(static_cast<long long>(a.nFinger) - b.nFinger);  // fixed ones may be any value
+    if (a.nFret == b.nFret) return dFinger >= 1 && dFinger <= 3 ? static_cast<int>(dFinger) : 0;
     switch (std::abs(a.nFret - b.nFret) - dFinger) {
     case -2: return 2;
     case -1: return 1;
@@ -196,14 +198,15 @@ bool SolveChordFingers(ChordEntry* e, int n)
     int bestRow[kChordCapacity];
     int firstRow[kChordCapacity];
     bool bFirst = true, bAny = false;
-    int nBestCost = 0, nBestSum = 0;
+    int nBestCost = 0;
+    long long nBestSum = 0;
     for (;;) {
         for (int k = 0; k < nU; ++k) e[unfingered[k]].nFinger = free[pick[k]];
         if (bFirst) std::copy(pick, pick + nU, firstRow);
         bFirst = false;
         if (RowAdmissible(e, n, unfingered, nU)) {
             const int nCost = ChordCost(e, n);
-            int nSum = 0;
+            long long nSum = 0;
             for (int i = 0; i < n; ++i) nSum += std::max(e[i].nFinger, 0);
             if (!bAny || nCost < nBestCost || (nCost == nBestCost && nSum < nBestSum)) {
                 bAny = true;
@@ -229,7 +232,7 @@ namespace {
 void BlockLaterFingers(const Note* n, ChordEntry& e)
 {
     for (const Note* x = n->pNext; x; x = x->pNext)
-        if (x->nStart < n->nStart + n->nDuration && x->nFinger >= 1 && x->nFinger <= 4) e.bBlocked[x->nFinger] = true;
+        if (x->nStart < NoteEnd(n) && x->nFinger >= 1 && x->nFinger <= 4) e.bBlocked[x->nFinger] = true;
 }
 
 }  // namespace
@@ -275,8 +278,7 @@ bool LoneNotePlacement(Note* pNote, Tuning t)
     int iBest = 0;
     for (int i = 1; i < c.count; ++i)
         if (c.positions[i].nFret < c.positions[iBest].nFret) iBest = i;
-    PlaceNote(pNote, c.positions[iBest].nString, c.positions[iBest].nFret);
-    return true;
+    return PlaceNote(pNote, c.positions[iBest].nString, c.positions[iBest].nFret);
 }
 
 // Any finger still free will do; low frets take the finger of their own number.

@@ -1,15 +1,15 @@
 #include "fingering/Fretboard.h"
 
 #include <cstdlib>
-#include <initializer_list>
 
 namespace Fingering {
 
 int FretOnString(int nPitch, int nString, Tuning tuning)
 {
     if (nString < 0 || nString >= kStrings) return -1;
-    const int f = nPitch - tuning[nString];
-    return f >= 0 && f <= kMaxFret ? f : -1;
+    // A song file may hold any pitch and tuning: the difference is taken wide.
+    const long long f = static_cast<long long>(nPitch) - tuning[nString];
+    return f >= 0 && f <= kMaxFret ? static_cast<int>(f) : -1;
 }
 
 int OpenStringOf(int nPitch, Tuning tuning)
@@ -118,7 +118,7 @@ int CollectAround(const Note* pNote, NoteFilter filter, bool bIncludeSelf, bool 
     for (const Note* n = pNote->pPrev; n; n = n->pPrev) {
         if (!bHeldToo && n->nStart < pNote->nStart) break;
         const bool bSame = n->nStart == pNote->nStart;
-        const bool bHeld = bHeldToo && n->nStart < pNote->nStart && n->nStart + n->nDuration > pNote->nStart;
+        const bool bHeld = bHeldToo && n->nStart < pNote->nStart && NoteEnd(n) > pNote->nStart;
         if ((bSame || bHeld) && Accepts(n, filter) && !AddChord(set, n)) return ChordResult(set);
     }
     return set.count;
@@ -161,7 +161,7 @@ int CollectAdjacentOnset(const Measure* pMeasure, int nTime, bool bForward, Note
 int CollectDuring(const Note* pNote, NoteFilter filter, bool bIncludeSelf, bool bToNextOnset, SpanSet& set)
 {
     set.count = 0;
-    const int nEnd = pNote->nStart + pNote->nDuration;
+    const long long nEnd = NoteEnd(pNote);
     bool bLimited = false;
     int nLimit = 0;
     if (bToNextOnset) {
@@ -184,7 +184,7 @@ int CollectHeldOver(const Note* pNote, NoteFilter filter, SpanSet& set)
     const Note* from = NextOnsetNote(pNote, false);
     if (!from || from->pMeasure != pNote->pMeasure) return 0;
     for (const Note* n = from; n; n = n->pPrev)
-        if (n->nStart + n->nDuration > pNote->nStart && Accepts(n, filter)) Add(set, n);
+        if (NoteEnd(n) > pNote->nStart && Accepts(n, filter)) Add(set, n);
     return set.count;
 }
 
@@ -200,12 +200,17 @@ int CollectNeighbours(const Note* pNote, NoteFilter filter, Neighbourhood where,
 
 namespace {
 
-void AddExcluded(int* pExcluded, int& nExcluded, int nString)
+// Bit s set: a placed note on string s sounds with the note or starts while it sounds.
+int HeldStrings(const Note* pNote)
 {
-    if (nString < 0 || nString >= kStrings) return;
-    for (int i = 0; i < nExcluded; ++i)
-        if (pExcluded[i] == nString) return;
-    if (nExcluded < kStrings) pExcluded[nExcluded++] = nString;
+    int nHeld = 0;
+    for (const Note* o = pNote->pMeasure->pFirstNote; o; o = o->pNext) {
+        if (o == pNote || o->nString < 0 || o->nString >= kStrings) continue;
+        const bool bSounds = o->nStart == pNote->nStart || (o->nStart < pNote->nStart && NoteEnd(o) > pNote->nStart) ||
+                             (o->nStart > pNote->nStart && o->nStart < NoteEnd(pNote));
+        if (bSounds) nHeld |= 1 << o->nString;
+    }
+    return nHeld;
 }
 
 template <int kCapacity>
@@ -223,40 +228,27 @@ bool HoldsHigherOffFirstString(const NoteSet<kCapacity>& set, const Note* pNote)
 
 bool EnumeratePositions(NoteCandidates& request, Tuning tuning, const Note* pExcludeFor)
 {
-    int excluded[kStrings];
-    int nExcluded = 0;
+    int nExcluded = 0;  // bit s: string s is not offered
     if (pExcludeFor) {
+        nExcluded = HeldStrings(pExcludeFor);
         ChordSet chord;
         SpanSet during;
-        CollectSimultaneous(pExcludeFor, kPlaced, false, chord);
-        for (int i = 0; i < chord.count; ++i) AddExcluded(excluded, nExcluded, chord.items[i].positions[0].nString);
-        CollectDuring(pExcludeFor, kPlaced, false, false, during);
-        for (int i = 0; i < during.count; ++i) AddExcluded(excluded, nExcluded, during.items[i].positions[0].nString);
         CollectSimultaneous(pExcludeFor, kAny, false, chord);
-        if (HoldsHigherOffFirstString(chord, pExcludeFor)) AddExcluded(excluded, nExcluded, 0);
         CollectDuring(pExcludeFor, kAny, false, false, during);
-        if (HoldsHigherOffFirstString(during, pExcludeFor)) AddExcluded(excluded, nExcluded, 0);
+        if (HoldsHigherOffFirstString(chord, pExcludeFor) || HoldsHigherOffFirstString(during, pExcludeFor))
+            nExcluded |= 1;
     }
     const int nFinger = request.nRequestedFinger;
+    const bool bOpenOnly = nFinger == 0;
+    const bool bStoppedOnly = nFinger != 0 && nFinger != -1;
     for (PositionCandidate& p : request.positions) p = {nFinger, -1, -1};
     request.count = 0;
     for (int s = 0; s < kStrings; ++s) {
-        bool bExcluded = false;
-        for (int i = 0; i < nExcluded; ++i) bExcluded = bExcluded || excluded[i] == s;
-        if (bExcluded) continue;
-        const int f = request.nPitch - tuning[s];
-        if (nFinger == 0) {
-            if (f != 0) continue;
-            request.positions[request.count++] = {0, 0, s};
-            break;
-        }
-        if (nFinger == -1) {
-            if (f < 0 || f > kMaxFret) continue;
-            request.positions[request.count++] = {f == 0 ? 0 : -1, f, s};
-        } else {
-            if (f < 1 || f > kMaxFret) continue;
-            request.positions[request.count++] = {nFinger, f, s};
-        }
+        if (nExcluded >> s & 1) continue;
+        const int f = FretOnString(request.nPitch, s, tuning);
+        if (f == -1 || (bOpenOnly && f != 0) || (bStoppedOnly && f == 0)) continue;
+        request.positions[request.count++] = {f == 0 ? 0 : nFinger, f, s};
+        if (bOpenOnly) break;
     }
     return request.count > 0;
 }
@@ -274,8 +266,9 @@ LinkStateValue LinkState(const Note* pNote, LinkKind kind)
     if (pNote->chSlurGroup < 0) return LinkStateValue::Continuation;
     for (const Note* n = pNote->pPrev; n; n = n->pPrev) {
         if (n->nSlurKey != pNote->nSlurKey) continue;
-        if (n->nFinger != 0 && pNote->nFinger != 0 && std::abs(n->nPitch - pNote->nPitch) > 5)
-            return LinkStateValue::WideLeap;
+        // A song file may hold any pitch: the leap is taken wide.
+        const long long nLeap = std::llabs(static_cast<long long>(n->nPitch) - pNote->nPitch);
+        if (n->nFinger != 0 && pNote->nFinger != 0 && nLeap > 5) return LinkStateValue::WideLeap;
         return LinkStateValue::Continuation;
     }
     return LinkStateValue::FirstOfGroup;
@@ -291,7 +284,7 @@ bool IsUpperNoteOfCloseSlur(const Note* pNote)
     if (pNote->nSlurKey == -1) return false;
     for (const Note* s = pNote->pMeasure->pFirstNote; s; s = s->pNext)
         if (s->nSlurKey == pNote->nSlurKey && s->nPitch < pNote->nPitch &&
-            (s->nFinger == 0 || pNote->nPitch - s->nPitch <= 5))
+            (s->nFinger == 0 || static_cast<long long>(pNote->nPitch) - s->nPitch <= 5))
             return true;
     return false;
 }
@@ -313,11 +306,11 @@ int PairCode(const PositionCandidate& a, const PositionCandidate& b, bool bStric
         return 0;
     }
     const int dFret = b.nFret - a.nFret;
-    const int dFinger = b.nFinger - a.nFinger;
+    const long long dFinger = static_cast<long long>(b.nFinger) - a.nFinger;  // a fixed finger may be any value
     const PositionCandidate& lowFret = dFret > 0 ? a : b;
     const PositionCandidate& highFret = dFret > 0 ? b : a;
     const bool bStretch14 = lowFret.nFinger == 1 && highFret.nFinger == 4 && highFret.nFret - lowFret.nFret == 1;
-    if (std::abs(dFret - dFinger) > 1 && !bStretch14) return 3;
+    if (std::llabs(dFret - dFinger) > 1 && !bStretch14) return 3;
     if ((dFret > 0 && dFinger < 0) || (dFret < 0 && dFinger > 0)) return 4;
     return 0;
 }
@@ -361,23 +354,42 @@ bool HasStringClash(const PositionCandidate* p, int n)
     return false;
 }
 
-bool MayTakeString(const Note* pNote, int nString)
+bool StringHeld(const Note* pNote, int nString)
 {
-    if (nString == -1) return true;
-    SpanSet placed;
-    for (Neighbourhood where : {Neighbourhood::Simultaneous, Neighbourhood::During}) {
-        CollectNeighbours(pNote, kPlaced, where, placed);
-        for (int i = 0; i < placed.count; ++i)
-            if (placed.items[i].positions[0].nString == nString) return false;
-    }
-    return true;
+    return nString >= 0 && nString < kStrings && (HeldStrings(pNote) >> nString & 1);
 }
 
-void PlaceNote(Note* pNote, int nString, int nFret)
+bool FingerFitsFret(int nFinger, int nFret)
 {
+    if (nFinger == -1) return true;
+    if (nFret == -1) return nFinger != 0;
+    return (nFinger == 0) == (nFret == 0);
+}
+
+bool PlaceNote(Note* pNote, int nString, int nFret)
+{
+    if ((nString != pNote->nString && StringHeld(pNote, nString)) || !FingerFitsFret(pNote->nFinger, nFret))
+        return false;
     pNote->nString = nString;
     pNote->nFret = nFret;
     if (nFret == 0 && pNote->nFinger == -1) pNote->nFinger = 0;
+    return true;
+}
+
+bool GiveFinger(Note* pNote, int nFinger)
+{
+    if (!FingerFitsFret(nFinger, pNote->nFret)) return false;
+    pNote->nFinger = nFinger;
+    return true;
+}
+
+bool TakePlayed(Note* pNote, const Note* pFrom)
+{
+    if (StringHeld(pNote, pFrom->nString) || !FingerFitsFret(pFrom->nFinger, pFrom->nFret)) return false;
+    pNote->nString = pFrom->nString;
+    pNote->nFret = pFrom->nFret;
+    pNote->nFinger = pFrom->nFinger;
+    return true;
 }
 
 }  // namespace Fingering

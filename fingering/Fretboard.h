@@ -64,6 +64,9 @@ Note* NextOnsetNote(const Note* pNote, bool bForward);
 
 bool Accepts(const Note* pNote, NoteFilter filter);
 
+// Where a note stops sounding; wide, since a song file may hold any start and length.
+inline long long NoteEnd(const Note* pNote) { return static_cast<long long>(pNote->nStart) + pNote->nDuration; }
+
 // Collectors: fill the set and return its count; a full chord set meeting a seventh note
 // returns -1 and is left empty.
 int CollectSimultaneous(const Note* pNote, NoteFilter filter, bool bIncludeSelf, ChordSet& set);
@@ -97,11 +100,21 @@ int CheckHandShape(const PositionCandidate* pPlacements, int n, bool bStrict);
 int FretSpan(const PositionCandidate* pPlacements, int n);
 bool HasStringClash(const PositionCandidate* pPlacements, int n);
 
-// False when a placed note sounding with the note (or starting while it sounds) holds the string.
-// Rules that copy a place from another note check it: one string cannot sound two notes at once.
-bool MayTakeString(const Note* pNote, int nString);
+// True when a placed note sounding with the note, or starting while it sounds, is on the string:
+// one string cannot sound two notes at once.
+bool StringHeld(const Note* pNote, int nString);
 
-// Puts a note on a string and fret; an open string without a finger takes finger 0.
-void PlaceNote(Note* pNote, int nString, int nFret);
+// Finger 0 plays fret 0 and fingers 1..4 the frets above it; a note without a fret (-1) may take a
+// stopping finger, not 0, which only placing it on an open string gives. Finger -1 fits anything.
+bool FingerFitsFret(int nFinger, int nFret);
+
+// Every rule places through here. It puts a note on a string and fret, unless the string is held
+// (a note keeps its own string) or the note's finger cannot play the fret; false when refused.
+// An open string without a finger takes finger 0.
+bool PlaceNote(Note* pNote, int nString, int nFret);
+// Gives a note another note's finger, unless it cannot play the note's fret.
+bool GiveFinger(Note* pNote, int nFinger);
+// Gives an unplaced note another note's string, fret and finger as they are, under both tests.
+bool TakePlayed(Note* pNote, const Note* pFrom);
 
 }  // namespace Fingering

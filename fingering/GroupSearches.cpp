@@ -116,7 +116,8 @@ bool IsMember(const Group& g, const Note* n)
     return false;
 }
 
-int HandValue(int nFret, int nFinger) { return nFret - nFinger + 2; }
+// Wide, since a fixed finger may be any value.
+long long HandValue(int nFret, int nFinger) { return static_cast<long long>(nFret) - nFinger + 2; }
 
 }  // namespace
 
@@ -236,7 +237,8 @@ namespace {
 bool OnsetHandTarget(const Note* pOnset, const Group& g, bool bSkipMembers, double& target)
 {
     ChordSet set;
-    int nSum = 0, nCount = 0;
+    long long nSum = 0;
+    int nCount = 0;
     CollectOnset(pOnset->pMeasure, pOnset->nStart, kStopped, set);
     for (int i = 0; i < set.count; ++i) {
         const Note* n = NoteOf(pOnset, set.items[i]);
@@ -262,7 +264,7 @@ double AverageHand(const Group& g, const Combo& c)
 {
     PositionCandidate p[kMaxGroup];
     PositionsOf(g, c, p);
-    int nSum = 0;
+    long long nSum = 0;
     for (int i = 0; i < g.n; ++i) nSum += HandValue(p[i].nFret, p[i].nFinger);
     return static_cast<double>(nSum) / g.n;
 }
@@ -450,13 +452,12 @@ bool ChordAgainstOnset(Note* pNote, Tuning t, OnsetSide side, NoteFilter context
     ChordSet s;
     CollectChord(pNote, kAny, true, s);
     const int nOpen = OpenStringOf(pNote->nPitch, t);
-    // A lone note rings open when the hand is low anyway. Reading: like every rule whose action is
-    // "go to the open string", it does not apply to the upper note of a close slur.
+    // A lone note rings open when the hand is low anyway, if nothing holds the string. Reading: like
+    // every rule whose action is "go to the open string", it does not apply to the upper note of a
+    // close slur.
     if (s.count == 1 && (pNote->nFinger == -1 || pNote->nFinger == 0) && nOpen != -1 && nTarget <= 4 &&
-        !IsUpperNoteOfCloseSlur(pNote)) {
-        PlaceNote(pNote, nOpen, 0);
+        !IsUpperNoteOfCloseSlur(pNote) && PlaceNote(pNote, nOpen, 0))
         return true;
-    }
     Group g;
     for (int i = 0; i < s.count; ++i)
         if (!AddToGroup(g, NoteOf(pNote, s.items[i]), t, true)) return false;

@@ -4,42 +4,46 @@ namespace Fingering {
 
 namespace {
 
-// Fret on a known string, with the stops of the initial placement; false ends the stage.
-bool SetFretOnString(Note* n, int nString, Tuning t)
+// A fret the initial placement cannot play ends the stage: none, or an open string under a finger.
+bool StopsStage(const Note* n, int f) { return f == -1 || (f == 0 && n->nFinger != -1 && n->nFinger != 0); }
+
+// At the marked hand position the first finger stops the note.
+void FingerAtPosition(Note* n)
 {
-    const int f = FretOnString(n->nPitch, nString, t);
-    if (f == -1) return false;
-    if (f == 0 && n->nFinger != -1 && n->nFinger != 0) return false;
-    n->nFret = f;
-    if (f == 0 && n->nFinger == -1) n->nFinger = 0;
-    if (f == n->nPosition && n->nFinger == -1) n->nFinger = 1;
-    return true;
+    if (n->nFret == n->nPosition && n->nFinger == -1) n->nFinger = 1;
 }
 
-// One note of the initial placement; false when the note stops the stage for its measure.
+// One note of the initial placement; false when the note stops the stage for its measure. A note
+// whose string a sounding note already holds is left to later rules.
 bool PlaceInitially(Note* n, Tuning t)
 {
-    if (n->nString != -1) return SetFretOnString(n, n->nString, t);
+    if (n->nString != -1) {
+        const int f = FretOnString(n->nPitch, n->nString, t);
+        if (StopsStage(n, f)) return false;
+        n->nFret = f;
+        if (f == 0 && n->nFinger == -1) n->nFinger = 0;
+        FingerAtPosition(n);
+        return true;
+    }
     if (n->nFinger == 0) {
         // An open string was asked for.
         const int s = OpenStringOf(n->nPitch, t);
         if (s == -1) return false;
-        n->nString = s;
-        n->nFret = 0;
+        PlaceNote(n, s, 0);
         return true;
     }
     if (n->nPitch < t[4]) {
         // Below the fifth string's open pitch only the sixth string sounds it.
-        if (!SetFretOnString(n, 5, t)) return false;
-        n->nString = 5;
+        const int f = FretOnString(n->nPitch, 5, t);
+        if (StopsStage(n, f)) return false;
+        if (PlaceNote(n, 5, f)) FingerAtPosition(n);
         return true;
     }
-    if (n->nPitch > t[1] + kMaxFret) {
+    if (n->nPitch > static_cast<long long>(t[1]) + kMaxFret) {
         // Above the second string's last fret only the first string reaches it.
         const int f = FretOnString(n->nPitch, 0, t);
         if (f == -1) return false;
-        PlaceNote(n, 0, f);
-        if (f == n->nPosition && n->nFinger == -1) n->nFinger = 1;
+        if (PlaceNote(n, 0, f)) FingerAtPosition(n);
         return true;
     }
     if (n->nPitch == t[4] && n->nPosition == -1 && n->nFinger == -1 && n->nString == -1) {
@@ -108,10 +112,7 @@ void HandPositionPlacement(Measure* pMeasure, Tuning t)
             c.count = nKept;
         }
         PositionCandidate chosen{};
-        if (!ChooseInPosition(c, n, chosen)) continue;
-        if (n->nString == -1 && !MayTakeString(n, chosen.nString)) continue;
-        n->nFret = chosen.nFret;
-        n->nString = chosen.nString;
+        if (!ChooseInPosition(c, n, chosen) || !PlaceNote(n, chosen.nString, chosen.nFret)) continue;
         if (n->nFinger == -1 && chosen.nFinger != -1) n->nFinger = chosen.nFinger;
     }
 }
@@ -121,18 +122,12 @@ namespace {
 // Completes a note from an identical partner the way stages 3, 8 and 9 share.
 void CompleteFromPartner(Note* x, const Note* y)
 {
-    if (x->nString == -1 && !MayTakeString(x, y->nString)) return;
     if (x->nString == -1 && x->nFinger == -1) {
-        x->nString = y->nString;
-        x->nFret = y->nFret;
-        x->nFinger = y->nFinger;
+        TakePlayed(x, y);
     } else if (x->nString == -1) {
-        if (y->nString != -1 && y->nFinger == x->nFinger) {
-            x->nString = y->nString;
-            x->nFret = y->nFret;
-        }
+        if (y->nString != -1 && y->nFinger == x->nFinger) PlaceNote(x, y->nString, y->nFret);
     } else if (x->nFinger == -1) {
-        if (y->nFinger != -1 && y->nString == x->nString) x->nFinger = y->nFinger;
+        if (y->nFinger != -1 && y->nString == x->nString) GiveFinger(x, y->nFinger);
     }
 }
 
@@ -163,15 +158,14 @@ void CopyIdenticalMeasure(Measure* pMeasure)
 
 void RunCopy(const Note* src, Note* dst)
 {
-    const bool bStringFree = dst->nString != -1 || MayTakeString(dst, src->nString);
     if (dst->nFret == -1 && src->nFret != -1 && Compatible(dst->nString, src->nString) &&
-        Compatible(dst->nFinger, src->nFinger) && bStringFree)
+        Compatible(dst->nFinger, src->nFinger))
         PlaceNote(dst, src->nString, src->nFret);
     if (dst->nFinger == -1 && src->nFinger != -1 && Compatible(dst->nString, src->nString) &&
         Compatible(dst->nFret, src->nFret))
-        dst->nFinger = src->nFinger;
+        GiveFinger(dst, src->nFinger);
     if (dst->nFret == -1 && src->nFret == -1 && dst->nString == -1 && src->nString != -1 &&
-        Compatible(dst->nFinger, src->nFinger) && bStringFree)
+        Compatible(dst->nFinger, src->nFinger) && !StringHeld(dst, src->nString))
         dst->nString = src->nString;
 }
 
@@ -269,11 +263,8 @@ void CopyRepeatedNotes(Measure* pMeasure)
         if (!SamePitchAndLength(a, b)) continue;
         // Reading: "B has a finger different from A's" needs B to have a finger at all.
         if ((b->nFinger != -1 && b->nFinger != a->nFinger) || (b->nString != -1 && b->nString != a->nString)) continue;
-        if (b->nFinger == -1 && a->nFinger != -1) b->nFinger = a->nFinger;
-        if (b->nString == -1 && a->nString != -1 && MayTakeString(b, a->nString)) {
-            b->nString = a->nString;
-            b->nFret = a->nFret;
-        }
+        if (b->nFinger == -1 && a->nFinger != -1) GiveFinger(b, a->nFinger);
+        if (b->nString == -1 && a->nString != -1) PlaceNote(b, a->nString, a->nFret);
     }
 }
 
@@ -296,11 +287,8 @@ void CopyThreeNoteFigures(Measure* pMeasure)
             for (int i = 0; i < 3; ++i) {
                 const Note* x = notes[a + i];
                 Note* y = notes[b + i];
-                if (y->nFinger == -1 && x->nFinger != -1) y->nFinger = x->nFinger;
-                if (y->nString == -1 && x->nString != -1 && MayTakeString(y, x->nString)) {
-                    y->nString = x->nString;
-                    y->nFret = x->nFret;
-                }
+                if (y->nFinger == -1 && x->nFinger != -1) GiveFinger(y, x->nFinger);
+                if (y->nString == -1 && x->nString != -1) PlaceNote(y, x->nString, x->nFret);
             }
         }
 }

@@ -14,10 +14,17 @@ const Note* LastOfOnset(const Note* n)
     return n;
 }
 
-// Where finger j falls when the hand holds finger k at fret f: f - k + j, one fret either way.
+// Distance to where finger j falls when the hand holds finger k at fret f: f - k + j. Taken wide,
+// since a fixed finger may be any value.
+long long HandFretDistance(int nFret, int nFinger, const PositionCandidate& q)
+{
+    return std::llabs(nFret - (static_cast<long long>(nFinger) + q.nFret - q.nFinger));
+}
+
+// One fret either way of where the finger falls.
 bool NearHandFret(int nFret, int nFinger, const PositionCandidate& q)
 {
-    return nFret == q.nFret || std::abs(nFret - (nFinger + q.nFret - q.nFinger)) <= 1;
+    return nFret == q.nFret || HandFretDistance(nFret, nFinger, q) <= 1;
 }
 
 // A lower finger on a higher fret (or the reverse) twists the hand.
@@ -50,15 +57,16 @@ int ChooseBesideStopped(const PositionCandidate* kept, int nKept, const SpanSet&
             iUncrossed = i;
         }
     if (nUncrossed == 1) return iUncrossed;
-    int iBest = 0, nBest = 0;
+    int iBest = 0;
+    long long nBest = 0;
     for (int i = 0; i < nKept; ++i) {
-        int nScore = 0;
+        long long nScore = 0;
         if (nUncrossed >= 2 && Crosses(kept[i], g)) {
             nScore = kCrossingScore;
         } else {
             for (int j = 0; j < g.count; ++j) {
                 const PositionCandidate& q = g.items[j].positions[0];
-                nScore += std::abs(kept[i].nFret - (kept[i].nFinger + q.nFret - q.nFinger));
+                nScore += HandFretDistance(kept[i].nFret, kept[i].nFinger, q);
             }
         }
         if (i == 0 || nScore < nBest) {
@@ -80,7 +88,7 @@ RuleOutcome ShiftedShape(Note* pNote)
     if (CollectChord(LastOfOnset(pNote), kAny, true, k) < 2) return out;
     const Note* prev = NextOnsetNote(pNote, false);
     if (!prev || CollectChord(prev, kAny, true, p) < k.count) return out;
-    const int d = k.items[0].nPitch - p.items[0].nPitch;
+    const long long d = static_cast<long long>(k.items[0].nPitch) - p.items[0].nPitch;  // a file may hold any pitch
     for (int i = 0; i < k.count; ++i) {
         const PositionCandidate& kp = k.items[i].positions[0];
         const PositionCandidate& pp = p.items[i].positions[0];
@@ -89,20 +97,19 @@ RuleOutcome ShiftedShape(Note* pNote)
         if (kp.nString != -1 && pp.nString != -1 && (kp.nString != pp.nString || kp.nFret != pp.nFret + d))
             return out;
         if (pp.nString != -1 && (pp.nFret + d < 0 || pp.nFret + d > kMaxFret)) return out;
-        // An open string does not move with the hand, and a moved finger cannot land on fret 0.
-        if (d != 0 && pp.nString != -1 && (pp.nFret == 0 || pp.nFret + d == 0)) return out;
+        // No note may end with a finger on fret 0, or with finger 0 (an open string, which does
+        // not move with the hand) above it; an unfingered note shifted onto fret 0 rings open.
+        const int nFret = kp.nString != -1 ? kp.nFret : pp.nString != -1 ? static_cast<int>(pp.nFret + d) : -1;
+        const int nFinger = kp.nFinger != -1 ? kp.nFinger : pp.nFinger;
+        if (nFret != -1 && !FingerFitsFret(nFinger, nFret)) return out;
     }
     for (int i = 0; i < k.count; ++i) {
         Note* x = NoteOf(pNote, k.items[i]);
         const PositionCandidate& pp = p.items[i].positions[0];
-        if (x->nFinger == -1 && pp.nFinger != -1) {
-            x->nFinger = pp.nFinger;
+        if (x->nFinger == -1 && pp.nFinger != -1 && GiveFinger(x, pp.nFinger))
             out.bFingered = out.bFingered || x == pNote;
-        }
-        if (x->nString == -1 && pp.nString != -1 && MayTakeString(x, pp.nString)) {
-            PlaceNote(x, pp.nString, pp.nFret + d);
+        if (x->nString == -1 && pp.nString != -1 && PlaceNote(x, pp.nString, static_cast<int>(pp.nFret + d)))
             out.bPlaced = out.bPlaced || x == pNote;
-        }
     }
     return out;
 }
@@ -130,22 +137,8 @@ bool FingeredNoteBesideStopped(Note* pNote, Tuning t, Neighbourhood where)
     }
     if (nKept == 0) return false;
     const PositionCandidate& x = kept[ChooseBesideStopped(kept, nKept, g)];
-    PlaceNote(pNote, x.nString, x.nFret);
-    return true;
+    return PlaceNote(pNote, x.nString, x.nFret);
 }
-
-namespace {
-
-bool OpenStringIsFree(const Note* pNote, int nOpen, Neighbourhood where)
-{
-    SpanSet placed;
-    CollectNeighbours(pNote, kPlaced, where, placed);
-    for (int i = 0; i < placed.count; ++i)
-        if (placed.items[i].positions[0].nString == nOpen) return false;
-    return true;
-}
-
-}  // namespace
 
 // An unfingered note takes the open string if it is free, else a free finger where the hand lies.
 bool UnfingeredNoteBesideStopped(Note* pNote, Tuning t, Neighbourhood where)
@@ -154,10 +147,7 @@ bool UnfingeredNoteBesideStopped(Note* pNote, Tuning t, Neighbourhood where)
     SpanSet g;
     if (CollectNeighbours(pNote, kStopped, where, g) == 0) return false;
     const int nOpen = OpenStringOf(pNote->nPitch, t);
-    if (nOpen != -1 && !IsUpperNoteOfCloseSlur(pNote) && OpenStringIsFree(pNote, nOpen, where)) {
-        PlaceNote(pNote, nOpen, 0);
-        return true;
-    }
+    if (nOpen != -1 && !IsUpperNoteOfCloseSlur(pNote) && PlaceNote(pNote, nOpen, 0)) return true;
     SpanSet fingered;
     CollectNeighbours(pNote, kFingered, where, fingered);
     bool bUsed[5] = {};
@@ -189,8 +179,8 @@ bool UnfingeredNoteBesideStopped(Note* pNote, Tuning t, Neighbourhood where)
     }
     if (!bAnyFree || nKept == 0) return false;
     const PositionCandidate& x = kept[ChooseBesideStopped(kept, nKept, g)];
+    if (!PlaceNote(pNote, x.nString, x.nFret)) return false;
     pNote->nFinger = x.nFinger;
-    PlaceNote(pNote, x.nString, x.nFret);
     return true;
 }
 
@@ -208,8 +198,7 @@ bool AverageOfNeighbouringFrets(Note* pNote, Tuning t, Neighbourhood where)
     int iBest = 0;
     for (int i = 1; i < c.count; ++i)
         if (std::abs(c.positions[i].nFret - nTarget) < std::abs(c.positions[iBest].nFret - nTarget)) iBest = i;
-    PlaceNote(pNote, c.positions[iBest].nString, c.positions[iBest].nFret);
-    return true;
+    return PlaceNote(pNote, c.positions[iBest].nString, c.positions[iBest].nFret);
 }
 
 namespace {
@@ -238,21 +227,13 @@ bool PreviousOnsetTime(const Measure* m, int nTime, int& nPrev)
 void RecallFrom(Note* n, const Note* m, RuleOutcome& out)
 {
     if (n->nFinger != -1 && n->nString == -1) {
-        if (m->nFinger == n->nFinger && m->nString != -1 && MayTakeString(n, m->nString)) {
-            n->nString = m->nString;
-            n->nFret = m->nFret;
-            out.bPlaced = true;
-        }
+        out.bPlaced = m->nFinger == n->nFinger && m->nString != -1 && PlaceNote(n, m->nString, m->nFret);
     } else if (n->nFinger == -1 && n->nString == -1) {
-        if (!MayTakeString(n, m->nString)) return;
-        n->nString = m->nString;
-        n->nFret = m->nFret;
-        n->nFinger = m->nFinger;
+        if (!TakePlayed(n, m)) return;
         out.bPlaced = n->nString != -1;
         out.bFingered = n->nFinger != -1;
     } else if (m->nString == n->nString && m->nFinger != -1) {
-        n->nFinger = m->nFinger;
-        out.bFingered = true;
+        out.bFingered = GiveFinger(n, m->nFinger);
     }
 }
 
@@ -336,11 +317,8 @@ bool RepeatedChord(Note* pNote)
             if (k.items[i].nPitch != e.items[j].nPitch) continue;
             Note* x = NoteOf(pNote, k.items[i]);
             const Note* y = FindNoteByOrdinal(home, e.items[j].nOrdinal);
-            if (x->nString == -1 && y->nString != -1 && MayTakeString(x, y->nString)) {
-                x->nString = y->nString;
-                x->nFret = y->nFret;
-            }
-            if (x->nFinger == -1 && y->nFinger != -1) x->nFinger = y->nFinger;
+            if (x->nString == -1 && y->nString != -1) PlaceNote(x, y->nString, y->nFret);
+            if (x->nFinger == -1 && y->nFinger != -1) GiveFinger(x, y->nFinger);
         }
     return !bHadString && pNote->nString != -1;
 }
@@ -362,10 +340,8 @@ bool NeighbourOnset(Note* pNote, Tuning t, OnsetStep step)
     NoteCandidates c = RequestFor(pNote);
     if (!EnumeratePositions(c, t, pNote)) return false;
     for (int i = 0; i < c.count; ++i)
-        if (NearHandFret(c.positions[i].nFret, pNote->nFinger, r)) {
-            PlaceNote(pNote, c.positions[i].nString, c.positions[i].nFret);
-            return true;
-        }
+        if (NearHandFret(c.positions[i].nFret, pNote->nFinger, r))
+            return PlaceNote(pNote, c.positions[i].nString, c.positions[i].nFret);
     return false;
 }
 

@@ -25,23 +25,31 @@ void PropagateSlide(Note* n, Tuning t)
 {
     if (n->nString == -1)
         ScanGroupNotes(n, [&](const Note* s) {
-            if (s->nSlideKey != n->nSlideKey || s->nString == -1 || !MayTakeString(n, s->nString)) return true;
+            if (s->nSlideKey != n->nSlideKey || s->nString == -1) return true;
             const int f = FretOnString(n->nPitch, s->nString, t);
-            if (f == -1) return true;
-            n->nString = s->nString;
-            n->nFret = f;
-            if (f == 0 && n->nFinger == -1) {
-                n->nFinger = 0;
-                return false;
-            }
-            return true;
+            const bool bOpens = f == 0 && n->nFinger == -1;
+            return f == -1 || !PlaceNote(n, s->nString, f) || !bOpens;
         });
     if (n->nFinger == -1)
         ScanGroupNotes(n, [&](const Note* s) {
             if (s->nSlideKey != n->nSlideKey || s->nFinger == -1) return true;
-            n->nFinger = s->nFinger;
+            GiveFinger(n, s->nFinger);
             return false;
         });
+}
+
+// A tied note takes the finger its pitch had earlier in the slur, replacing its own; taken from an
+// open note it rings open again, if the string is free.
+void TakeTiedFinger(Note* n, int nFinger, Tuning t)
+{
+    if (nFinger != 0 || n->nString != -1) {
+        GiveFinger(n, nFinger);
+        return;
+    }
+    const int nOpen = OpenStringOf(n->nPitch, t);
+    const int nOwn = n->nFinger;
+    n->nFinger = 0;
+    if (nOpen == -1 || !PlaceNote(n, nOpen, 0)) n->nFinger = nOwn;
 }
 
 }  // namespace
@@ -53,22 +61,17 @@ bool PropagateLinks(Note* n, Tuning t)
     if (n->nSlurKey == -1) return false;
     ScanGroupNotes(n, [&](const Note* s) {
         if (s->nSlurKey != n->nSlurKey || s->nPitch != n->nPitch || s->nFinger == -1) return true;
-        n->nFinger = s->nFinger;
+        TakeTiedFinger(n, s->nFinger, t);
         return false;
     });
-    if (n->nFinger == 0 && n->nString == -1) {
-        const int nOpen = OpenStringOf(n->nPitch, t);
-        if (nOpen != -1 && MayTakeString(n, nOpen)) PlaceNote(n, nOpen, 0);
-    }
     if (n->nString != -1) return false;
     bool bPlaced = false;
     ScanGroupNotes(n, [&](const Note* s) {
-        if (s->nSlurKey != n->nSlurKey || s->nString == -1 || !MayTakeString(n, s->nString)) return true;
+        if (s->nSlurKey != n->nSlurKey || s->nString == -1) return true;
         const int f = FretOnString(n->nPitch, s->nString, t);
         if (f == -1 || !(s->nFret == 0 || f == 0 || std::abs(s->nFret - f) <= 5)) return true;
-        PlaceNote(n, s->nString, f);
-        bPlaced = true;
-        return false;
+        bPlaced = PlaceNote(n, s->nString, f);
+        return !bPlaced;
     });
     return bPlaced;
 }
@@ -83,9 +86,7 @@ bool HighFourthFingerNote(Note* n, Tuning t)
     ChordSet onset;
     if (CollectOnset(n->pMeasure, n->nStart, kAny, onset) >= 2) return false;
     const int f0 = FretOnString(n->nPitch, 0, t);
-    if (f0 == -1 || !MayTakeString(n, 0)) return false;
-    PlaceNote(n, 0, f0);
-    return true;
+    return f0 != -1 && PlaceNote(n, 0, f0);
 }
 
 // A note that just sounded (one or two onsets ago) is played again the same way.
@@ -103,16 +104,8 @@ bool IdenticalNoteAtPreviousOnsets(Note* n)
         if (s->nPitch == n->nPitch && s->nDuration == n->nDuration) break;
     }
     if (!s || s->nFinger == -1) return false;
-    if (n->nString == -1) {
-        if (!MayTakeString(n, s->nString)) return false;
-        n->nFinger = s->nFinger;
-        n->nString = s->nString;
-        n->nFret = s->nFret;
-        return true;
-    }
-    if (s->nString != n->nString) return false;
-    n->nFinger = s->nFinger;
-    return true;
+    if (n->nString == -1) return TakePlayed(n, s);
+    return s->nString == n->nString && GiveFinger(n, s->nFinger);
 }
 
 namespace {
@@ -126,9 +119,7 @@ bool PlaceOnFreeOpenString(Note* n, Tuning t, bool bNeedsChord)
         ChordSet chord;
         if (CollectSimultaneous(n, kAny, false, chord) <= 0) return false;
     }
-    if (!MayTakeString(n, nOpen)) return false;
-    PlaceNote(n, nOpen, 0);
-    return true;
+    return PlaceNote(n, nOpen, 0);
 }
 
 }  // namespace
@@ -142,9 +133,8 @@ bool IdenticalEarlierNote(Note* n)
     if (n->nString != -1) return false;
     for (const Note* s = n->pPrev; s; s = s->pPrev) {
         if (s->nPitch != n->nPitch || s->nDuration != n->nDuration || s->nString == -1) continue;
-        if ((n->nFinger != -1 && n->nFinger != s->nFinger) || !MayTakeString(n, s->nString)) return false;
-        PlaceNote(n, s->nString, s->nFret);
-        return true;
+        if (n->nFinger != -1 && n->nFinger != s->nFinger) return false;
+        return PlaceNote(n, s->nString, s->nFret);
     }
     return false;
 }
@@ -156,7 +146,6 @@ bool OpenString(Note* n, Tuning t) { return PlaceOnFreeOpenString(n, t, false); 
 bool FirstString(Note* n, Tuning t)
 {
     if (n->nString != -1 || n->nPitch < t[0]) return false;
-    if (!MayTakeString(n, 0)) return false;
     ChordSet chord;
     SpanSet during;
     CollectSimultaneous(n, kAny, false, chord);
@@ -170,8 +159,7 @@ bool FirstString(Note* n, Tuning t)
         if (higherOffFirst(during.items[i])) return false;
     const int f = FretOnString(n->nPitch, 0, t);
     if (f == -1 || (f == 0 && n->nUserFinger > 0)) return false;
-    PlaceNote(n, 0, f);
-    return true;
+    return PlaceNote(n, 0, f);
 }
 
 // The pitch of an open string is also the fifth (or fourth) fret of the string below.
@@ -181,10 +169,7 @@ bool NextLowerString(Note* n, Tuning t)
     const int nOpen = OpenStringOf(n->nPitch, t);
     if (nOpen == -1 || nOpen + 1 >= kStrings) return false;
     const int f = FretOnString(n->nPitch, nOpen + 1, t);
-    // A string already sounding with the note cannot take it as well.
-    if (f == -1 || !MayTakeString(n, nOpen + 1)) return false;
-    PlaceNote(n, nOpen + 1, f);
-    return true;
+    return f != -1 && PlaceNote(n, nOpen + 1, f);
 }
 
 namespace {

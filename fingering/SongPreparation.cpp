@@ -1,6 +1,7 @@
 #include "fingering/SongPreparation.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "song/Song.h"
@@ -26,6 +27,9 @@ void SortMeasure(Measure* m)
     }
 }
 
+// A string number as an index; a file may hold any number, and the lowest stays lowest.
+int StringIndex(int nUserString) { return nUserString == INT_MIN ? INT_MIN : nUserString - 1; }
+
 }  // namespace
 
 void PrepareSong(CSong* pSong)
@@ -38,7 +42,7 @@ void PrepareSong(CSong* pSong)
             n->nSlurKey = GroupKey(m, n->chSlurGroup);
             n->nSlideKey = GroupKey(m, n->chSlideGroup);
             n->nFinger = n->nUserFinger;
-            n->nString = n->nUserString == -1 ? -1 : n->nUserString - 1;
+            n->nString = n->nUserString == -1 ? -1 : StringIndex(n->nUserString);
             n->nFret = -1;
         }
     }

@@ -35,9 +35,11 @@ int PrevMeasureOverflows(const Measure* pMeasure)
 int GroupKey(const Measure* pMeasure, int g)
 {
     if (g == 0 || !pMeasure) return -1;
-    if (g > 0) return pMeasure->nNumber * 100 + g;
-    const Measure* owner = pMeasure->pPrev ? pMeasure->pPrev : pMeasure;
-    return owner->nNumber * 100 - g;
+    const Measure* owner = g < 0 && pMeasure->pPrev ? pMeasure->pPrev : pMeasure;
+    // A song file may hold any measure number: the key is computed wide and wraps round into an
+    // int, which still keeps the groups of neighbouring measures apart.
+    const long long nKey = static_cast<long long>(owner->nNumber) * 100 + (g > 0 ? g : -static_cast<long long>(g));
+    return static_cast<int>(nKey);
 }
 
 void AppendNote(Measure* pMeasure, Note* pNote)

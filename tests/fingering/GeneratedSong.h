@@ -1,15 +1,36 @@
 #pragma once
 // Songs built from a seed for engine invariants and timing: held basses, chords, runs, slurs and
 // a few fixed values; never more than five notes sound at once, as on a real guitar.
+// A varied song also lowers the strings' tuning, fixes stopped strings, open strings and hand
+// positions, links notes by slides and lets notes ring past the next onset.
+#include <algorithm>
 #include <random>
 
 #include "song/Song.h"
 
-inline void GenerateSong(CSong& doc, unsigned nSeed, int nMeasures, int nNotesPerMeasure)
+// The varied song's changes to one note, with the values a user could fix.
+template <class Pick>
+void VaryNote(Note& n, const int* pTuning, Pick&& pick)
+{
+    if (pick(0, 3) == 0) n.nDuration = pick(1, 8) * 18;
+    if (pick(0, 14) == 0) {
+        const int s = pick(0, 5);
+        const int f = n.nPitch - pTuning[s];
+        if (f >= 1 && f <= 19) n.nUserString = s + 1;
+    }
+    const bool bOpenPitch = std::find(pTuning, pTuning + 6, n.nPitch) != pTuning + 6;
+    if (bOpenPitch && n.nUserString == -1 && pick(0, 4) == 0) n.nUserFinger = 0;
+    if (pick(0, 19) == 0) n.nPosition = pick(1, 12);
+    if (pick(0, 15) == 0) n.chSlideGroup = static_cast<std::int8_t>(pick(0, 3) ? 2 : -2);
+}
+
+inline void GenerateSong(CSong& doc, unsigned nSeed, int nMeasures, int nNotesPerMeasure, bool bVaried = false)
 {
     std::mt19937 rng(nSeed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     doc.ResetToNewSong();
+    if (bVaried)
+        for (int& nOpen : doc.m_nTuning) nOpen -= pick(0, 5);  // every generated pitch stays within reach
     for (int m = 1; m < nMeasures; ++m) doc.AppendMeasure();
     for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext) {
         const int nLength = MeasureLength(m);
@@ -18,6 +39,7 @@ inline void GenerateSong(CSong& doc, unsigned nSeed, int nMeasures, int nNotesPe
             n->nPitch = nPitch;
             n->nStart = nStart;
             n->nDuration = nDuration;
+            if (bVaried) VaryNote(*n, doc.m_nTuning, pick);
             AppendNote(m, n);
             return n;
         };

@@ -1,8 +1,8 @@
 // The engine as a whole: preparation, limits, repeatability, invariants and hostile songs.
+#include <climits>
+#include <cstdio>
 #include <fstream>
-#include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "fingering/FingeringEngine.h"
@@ -31,7 +31,6 @@ void ExpectSoundFingering(const CSong& doc, const std::string& what)
 {
     const int* t = doc.m_nTuning;
     for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext) {
-        std::map<std::tuple<int, int>, int> userOnString;  // (onset, string) -> notes fixed there
         for (const Note* n = m->pFirstNote; n; n = n->pNext) {
             const std::string where = what + " measure " + std::to_string(m->nNumber) + " note " + std::to_string(n->nOrdinal);
             if (n->nString == -1) continue;
@@ -40,8 +39,9 @@ void ExpectSoundFingering(const CSong& doc, const std::string& what)
             EXPECT_EQ(n->nFret, n->nPitch - t[n->nString]) << where;
             EXPECT_GE(n->nFret, 0) << where;
             EXPECT_LE(n->nFret, 19) << where;
-            if (n->nUserFinger == -1 && n->nFinger != -1) {
-                EXPECT_EQ(n->nFinger == 0, n->nFret == 0) << where;
+            // Finger 0 is the open string and nothing else, whoever asked for it.
+            if (n->nFinger != -1) {
+                EXPECT_EQ(n->nFinger == 0, n->nFret == 0) << where << " finger " << n->nFinger;
             }
             // No other note sounding at its onset on its string.
             for (const Note* o = m->pFirstNote; o; o = o->pNext) {
@@ -99,6 +99,30 @@ TEST(FingeringEngine, ProcessesTwoHundredMeasuresAndStopsAtTheNext)
     EXPECT_EQ(over.N(201, 0)->nOrdinal, 200);  // prepared all the same
 }
 
+TEST(FingeringEngine, SmallSongsEndAsTheRulesGive)
+{
+    struct Case {
+        const char* pszWhy;
+        const char* pszSong;
+        std::vector<Played> expected;  // measure 1 in the prepared order
+        int nResult;
+    };
+    const Case cases[] = {
+        {"a chord shifted down onto the nut rings its top note open instead of dragging the hand up",
+         "note 62 start=0 dur=72\nnote 69 start=0 dur=72\nnote 57 start=72 dur=72\nnote 64 start=72 dur=72",
+         {{1, 3, 1}, {0, 5, 3}, {2, 2, 1}, {0, 0, 0}}, 0},
+        {"two notes only the first string reaches: one of them cannot be played",
+         "note 80 start=0 dur=72\nnote 83 start=0 dur=72", {{0, 16, 4}, kUnplaced}, 1},
+        {"two notes only the sixth string reaches", "note 43 start=0 dur=72\nnote 44 start=0 dur=72",
+         {{5, 3, 3}, kUnplaced}, 1},
+    };
+    for (const Case& c : cases) {
+        EngineTestSong song(std::string("measure 4/4\n") + c.pszSong + "\n", false);
+        EXPECT_EQ(FingeringEngine::Run(&song.doc), c.nResult) << c.pszWhy;
+        EXPECT_EQ(SongFingering(song.doc), c.expected) << c.pszWhy;
+    }
+}
+
 TEST(FingeringEngine, SampleAndGeneratedSongsAreSoundAndRepeatable)
 {
     EngineTestSong sample("", false);
@@ -113,16 +137,18 @@ TEST(FingeringEngine, SampleAndGeneratedSongsAreSoundAndRepeatable)
     EXPECT_EQ(FingeringEngine::Run(&sample.doc), nSample);
     EXPECT_EQ(SongFingering(sample.doc), first);
 
-    for (unsigned nSeed = 1; nSeed <= 100; ++nSeed) {
-        CSong doc;
-        GenerateSong(doc, nSeed, 24, 12);
-        const int nResult = FingeringEngine::Run(&doc);
-        EXPECT_LE(nResult, 1);
-        ExpectSoundFingering(doc, "seed " + std::to_string(nSeed));
-        const std::vector<Played> once = SongFingering(doc);
-        FingeringEngine::Run(&doc);
-        EXPECT_EQ(SongFingering(doc), once) << nSeed;
-    }
+    for (bool bVaried : {false, true})
+        for (unsigned nSeed = 1; nSeed <= 100; ++nSeed) {
+            const std::string what = (bVaried ? "varied seed " : "seed ") + std::to_string(nSeed);
+            CSong doc;
+            GenerateSong(doc, nSeed, 24, 12, bVaried);
+            const int nResult = FingeringEngine::Run(&doc);
+            EXPECT_LE(nResult, 1);
+            ExpectSoundFingering(doc, what);
+            const std::vector<Played> once = SongFingering(doc);
+            FingeringEngine::Run(&doc);
+            EXPECT_EQ(SongFingering(doc), once) << what;
+        }
 }
 
 TEST(FingeringEngine, SurvivesHostileSongs)
@@ -160,5 +186,93 @@ TEST(FingeringEngine, SurvivesHostileSongs)
         for (const Played& p : once) {
             EXPECT_TRUE(p.nFret == -1 || (p.nFret >= 0 && p.nFret <= 19)) << c.pszName;
         }
+    }
+}
+
+TEST(FingeringEngine, NumbersAtTheLimitsOfIntPlayLikeMerelyImpossibleOnes)
+{
+    // A song file may hold any number. Each song is fingered twice: with values at the limits of
+    // int, and with tame values that stand in the same order; nothing may overflow (a sanitizer
+    // build stops at the first overflow) and both must come out alike.
+    struct Case {
+        const char* pszWhy;
+        const char* pszSong;  // up to three %d, filled from either row of values
+        int nLimit[3];
+        int nTame[3];
+    };
+    const Case cases[] = {
+        {"measure numbers that overflow when made into slur keys",
+         "measure 4/4 number=%d\nnote 60 start=0 dur=72 slur=1\nnote 62 start=72 dur=72 slur=1\n"
+         "note 64 start=144 dur=72 slur=2\nmeasure 4/4 number=%d\nnote 65 start=0 dur=72 slur=-2\n"
+         "note 67 start=72 dur=72 slur=1\nnote 69 start=144 dur=72 slur=1\n",
+         {21474837, 21474838}, {7, 8}},
+        {"the lowest measure numbers",
+         "measure 4/4 number=%d\nnote 60 start=0 dur=72 slur=1\nmeasure 4/4 number=%d\n"
+         "note 62 start=0 dur=72 slur=-1\nnote 64 start=72 dur=72 slide=3\n",
+         {INT_MIN, INT_MIN + 1}, {-7, -6}},
+        {"a string tuned far below every pitch",
+         "tuning 64 59 55 50 45 %d\nmeasure 4/4\nnote 40 start=0 dur=72\nnote 45 start=0 dur=72\n"
+         "note 64 start=72 dur=72\n",
+         {-2147483600}, {-1000}},
+        {"a string tuned far above every pitch",
+         "tuning 64 %d 55 50 45 40\nmeasure 4/4\nnote 84 start=0 dur=72\nnote 60 start=0 dur=72\n"
+         "note 59 start=72 dur=72\n",
+         {2147483640}, {1000}},
+        {"a pitch whose distance to a string wraps around to fret 16",
+         "tuning 64 59 55 50 45 %d\nmeasure 4/4\nnote %d start=0 dur=72\nnote 43 start=0 dur=72\n",
+         {2147483637, -2147483643}, {1000, -1000}},
+        {"a note whose end lies past the limit still sounds over the next",
+         "measure 4/4\nnote 80 start=%d dur=%d\nnote 83 start=%d dur=72\n",
+         {2147483000, 2147483000, 2147483600}, {1000, 100000, 1600}},
+        {"fixed fingers at the limits beside stopped notes",
+         "measure 4/4\nnote 60 start=0 dur=72 string=3 finger=%d\nnote 64 start=0 dur=72 finger=2\n"
+         "note 67 start=0 dur=72\nnote 62 start=72 dur=72 finger=%d\nnote 65 start=72 dur=72\n",
+         {INT_MIN, INT_MAX}, {-1000, 1000}},
+        {"fixed fingers at the limits in one chord",
+         "measure 4/4\nnote 60 start=0 dur=72 string=3 finger=%d\nnote 65 start=0 dur=72\n"
+         "note 69 start=0 dur=72 finger=%d\n",
+         {INT_MIN, INT_MAX}, {-1000, 1000}},
+        {"fixed fingers at the limits in a run",
+         "measure 4/4\nnote 60 start=0 dur=36 finger=%d\nnote 64 start=36 dur=36 finger=%d\n"
+         "note 67 start=72 dur=36 finger=2\n",
+         {INT_MIN, INT_MAX}, {-1000, 1000}},
+        {"pitches at the limits under one slur",
+         "measure 4/4\nnote %d start=0 dur=72 slur=1\nnote %d start=72 dur=72 slur=1\n"
+         "note 60 start=144 dur=72 slur=1\n",
+         {INT_MAX, INT_MIN}, {1000, -1000}},
+        {"two chords at opposite ends of the pitch range",
+         "measure 4/4\nnote %d start=0 dur=72\nnote %d start=0 dur=72\nnote %d start=72 dur=72\n"
+         "note 60 start=72 dur=72\n",
+         {INT_MIN, INT_MIN + 1, INT_MAX}, {-1000, -999, 1000}},
+        {"fixed strings at the limits",
+         "measure 4/4\nnote 60 start=0 dur=72 string=%d\nnote 64 start=0 dur=72 string=%d\n"
+         "note 67 start=0 dur=72\n",
+         {INT_MIN, INT_MAX}, {-1000, 1000}},
+        {"hand positions at the limits",
+         "measure 4/4\nnote 60 start=0 dur=72 pos=%d\nnote 62 start=72 dur=72 pos=%d\n",
+         {INT_MIN, INT_MAX}, {-1000, 1000}},
+    };
+    // A fixed finger or string outside its range is kept as given: it shows as kAsGiven, so only
+    // what the engine worked out is compared.
+    constexpr int kAsGiven = 99;
+    auto finger = [](const char* pszSong, const int* pValues, int& nResult) {
+        char text[512];
+        std::snprintf(text, sizeof text, pszSong, pValues[0], pValues[1], pValues[2]);
+        EngineTestSong song(text, false);
+        nResult = FingeringEngine::Run(&song.doc);
+        std::vector<Played> out;
+        for (const Measure* m = song.doc.m_pFirstMeasure; m; m = m->pNext)
+            for (const Note* n = m->pFirstNote; n; n = n->pNext) {
+                Played p = PlayedOf(n);
+                if (n->nUserFinger > 4 || n->nUserFinger < -1) p.nFinger = kAsGiven;
+                if (n->nUserString > 6 || n->nUserString < -1) p.nString = kAsGiven;
+                out.push_back(p);
+            }
+        return out;
+    };
+    for (const Case& c : cases) {
+        int nLimitResult = 0, nTameResult = 0;
+        EXPECT_EQ(finger(c.pszSong, c.nLimit, nLimitResult), finger(c.pszSong, c.nTame, nTameResult)) << c.pszWhy;
+        EXPECT_EQ(nLimitResult, nTameResult) << c.pszWhy;
     }
 }
