@@ -35,9 +35,6 @@ constexpr int SW_SHOW = 5;
 constexpr int SW_SHOWNORMAL = 1;
 
 // Standard command and control identifiers.
-constexpr UINT ID_FILE_PRINT = 57607;
-constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
-constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
 constexpr UINT ID_HELP_FINDER = 57667;
 constexpr UINT ID_CONTEXT_HELP = 57669;
 constexpr UINT ID_HELP = 57670;

@@ -8,18 +8,14 @@
 
 #include "document/MirvantaDoc.h"
 #include "playback/SongPlayer.h"
+#include "tests/song/TellableMeasures.h"
 
 namespace {
 
-// A song of n measures; measure k holds k-1 notes of pitch 60+k so measures can be told apart.
+// A song of n measures that can be told apart.
 void MakeSong(CMirvantaDoc& doc, int n)
 {
-    std::ostringstream text;
-    for (int k = 1; k <= n; ++k) {
-        text << "measure 4/4\n";
-        for (int i = 1; i < k; ++i) text << "note " << 60 + k << " start=" << 72 * (i - 1) << " dur=72 y=100\n";
-    }
-    std::istringstream in(text.str());
+    std::istringstream in(TellableMeasuresText(n));
     ASSERT_TRUE(LoadSongText(in, doc));
 }
 
