@@ -87,11 +87,11 @@ bool Compatible(const FingerboardState& state, const Candidate& c)
         nHighest = std::max(nHighest, slot.marks[i].nFret);
     }
     if (nHighest >= 0 && c.nFret >= nHighest) return false;
+    // The finger's own marks count too: it cannot be at its next note and at its barre at once.
     FingerList lists[4];
     BuildFingerLists(state, lists);
     const int n = c.nFinger;
     for (int b = 1; b <= 4; ++b) {
-        if (b == n) continue;
         for (int i = 0; i < lists[b - 1].nCount; ++i) {
             const FingerEntry& e = lists[b - 1].entries[i];
             if ((b < n && e.nFret > c.nFret) || (b > n && e.nFret < c.nFret)) return false;
