@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "playback/EventList.h"
@@ -79,14 +80,16 @@ void BuildFingerLists(const FingerboardState& state, FingerList lists[4])
 // Whether a free finger can already sit at its next note without disturbing the hand.
 bool Compatible(const FingerboardState& state, const Candidate& c)
 {
+    // The string sounds from its highest stopped fret; slide steps may lie below the nut.
     const FingerboardSlot& slot = state.slots[c.nString];
-    int nHighest = -1;
+    std::optional<int> highest;
     for (int i = 0; i < slot.nCount; ++i) {
-        if (slot.marks[i].nState == kMarkBarre) continue;
-        if (slot.marks[i].nFret == c.nFret) return false;
-        nHighest = std::max(nHighest, slot.marks[i].nFret);
+        const FingerMark& m = slot.marks[i];
+        if (m.nState == kMarkBarre) continue;
+        if (m.nFret == c.nFret) return false;
+        highest = std::max(highest.value_or(m.nFret), m.nFret);
     }
-    if (nHighest >= 0 && c.nFret >= nHighest) return false;
+    if (highest && c.nFret >= *highest) return false;
     // The finger's own marks count too: it cannot be at its next note and at its barre at once.
     FingerList lists[4];
     BuildFingerLists(state, lists);

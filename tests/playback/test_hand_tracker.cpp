@@ -134,6 +134,9 @@ TEST(HandTracker, FreeFingersMoveAheadOnlyWhenTheHandAllows)
         {"a finger's own barre at the fret of its next note lets it go ahead",
          Events({{kEventOn, 0, 1, 2, 12, 2}, {kEventOn, 36, 2, 2, 12, 3, 1, 11}, {kEventOn, 72, 3, 1, 11, 1}}),
          {{11, 2, 1, A}, {12, 2, 2, P}, {13, 1, 1, H}, {13, 2, 0, H}}},
+        {"a slide step below the nut still holds the highest fret of its string",
+         Events({{kEventSoftOn, 0, -100001, 1, -2, 3}, {kEventOff, 72, -100001, 1, -2, 3}, {kEventOn, 72, 2, 4, 1, 3}}),
+         {{-2, 2, 3, P}, {-1, 1, 4, H}, {-1, 2, 3, H}, {0, 1, 2, H}}},
     };
     for (const AnticipationCase& c : cases) {
         SCOPED_TRACE(c.name);
