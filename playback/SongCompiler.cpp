@@ -13,32 +13,40 @@
 
 namespace {
 
-constexpr int kSongTicksPerQuarter = 72;
+constexpr std::int64_t kSongTicksPerQuarter = 72;
 constexpr std::size_t kInitialTrackBytes = 1024;
 constexpr int kSoftVelocity = 80;
 constexpr int kFullVelocity = 127;
+constexpr std::uint32_t kLongestDelta = 0x0FFFFFFF;  // four bytes: all the player reads
 
-int ToMidiTicks(int nSongTicks) { return nSongTicks * kMidiTicksPerQuarter / kSongTicksPerQuarter; }
+// The MIDI ticks from one song time to a later one. A damaged song can step back in time (a
+// measure of negative length), which is no wait at all; a wait beyond four bytes is cut short.
+std::uint32_t MidiDelta(std::int64_t nFrom, std::int64_t nTo)
+{
+    if (nTo <= nFrom) return 0;
+    const std::int64_t nTicks = (nTo - nFrom) * kMidiTicksPerQuarter / kSongTicksPerQuarter;
+    return static_cast<std::uint32_t>(std::min<std::int64_t>(nTicks, kLongestDelta));
+}
 
 class TrackWriter {
 public:
     explicit TrackWriter(std::vector<BYTE>& bytes) : m_bytes(bytes) { m_bytes.reserve(kInitialTrackBytes); }
 
     void Byte(int b) { m_bytes.push_back(static_cast<BYTE>(b)); }
-    void VarLen(int value)
+    void VarLen(std::uint32_t value)
     {
         unsigned char buf[5];
-        const int n = WriteVarLen(static_cast<std::uint32_t>(value), buf);
+        const int n = WriteVarLen(value, buf);
         m_bytes.insert(m_bytes.end(), buf, buf + n);
     }
-    void Marker(int nDelta, int nMeasure)
+    void Marker(std::uint32_t nDelta, int nMeasure)
     {
         unsigned char number[5];
         const int n = WriteVarLen(static_cast<std::uint32_t>(nMeasure), number);
         VarLen(nDelta);
         Byte(0xFF);
         Byte(0x06);
-        VarLen(n + 1);
+        VarLen(static_cast<std::uint32_t>(n + 1));
         Byte(0xDE);
         m_bytes.insert(m_bytes.end(), number, number + n);
     }
@@ -46,7 +54,7 @@ public:
     {
         for (int b : {0x00, 0xFF, 0x07, 0x01, nValue}) Byte(b);
     }
-    void Display(int nDelta, const std::uint8_t (&display)[kHandDisplayBytes])
+    void Display(std::uint32_t nDelta, const std::uint8_t (&display)[kHandDisplayBytes])
     {
         VarLen(nDelta);
         Byte(0xF0);
@@ -109,22 +117,22 @@ std::vector<BYTE> CompileTrack(CSong& song)
     FingerboardState state;
     ResetFingerboard(state);
     HandDisplay hand;
-    int nPrevTime = -1;
+    std::int64_t nPrevTime = -1;
     int nHalfStart = -1;
     int nHalfEnd = -1;
     for (const PlayEvent* e = pEvents; e; e = e->pNext) {
-        int nMarkerDelta = 0;
+        std::uint32_t nMarkerDelta = 0;
         if (e->nMeasureMark != 0) {
             const int t = MeasureStartTick(&song, e->nMeasureMark);
             if (t >= nPrevTime) {
-                nMarkerDelta = ToMidiTicks(t - nPrevTime);
+                nMarkerDelta = MidiDelta(nPrevTime, t);
                 nPrevTime = t;
             }
             w.Marker(nMarkerDelta, e->nMeasureMark);
         }
-        int nDelta = ToMidiTicks(e->nTime - nPrevTime);
-        nPrevTime = e->nTime;
-        if (nMarkerDelta + nDelta != 0) {
+        std::uint32_t nDelta = MidiDelta(nPrevTime, e->nTime);
+        nPrevTime = std::max<std::int64_t>(nPrevTime, e->nTime);
+        if (nMarkerDelta != 0 || nDelta != 0) {
             if (const PlayEvent* pNext = ApplyTimeStep(e, state)) {
                 ComputeHandDisplay(state, pNext, hand);
                 int nMask;
