@@ -3,7 +3,9 @@
 #include "playback/EventList.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "song/Song.h"
@@ -12,22 +14,39 @@
 namespace {
 
 constexpr int kHarmonicTouchTicks = 8;  // the finger rests on the node this long
-constexpr int kSlideStepOrdinal = -100000;
+constexpr std::uint32_t kSlideStepOrdinal = static_cast<std::uint32_t>(-100000);
 constexpr int kMaxHarmonicNeighbours = 5;
+constexpr int kHighestCapo = 12;         // the capo command offers frets 1 to 12
+constexpr std::int64_t kMaxSlide = 127;  // semitones: no slide leaves the MIDI keys
+
+// A song file or text may hold any value in a field: sums are made wide and kept within range.
+std::int32_t Saturate(std::int64_t v)
+{
+    using Limits = std::numeric_limits<std::int32_t>;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, Limits::min(), Limits::max()));
+}
+
+// Wraps rather than overflows for ordinals a file left unrenumbered; only the display reads them.
+std::int32_t SlideStepOrdinal(int nOrdinal, int m)
+{
+    const std::uint32_t nWrapped = kSlideStepOrdinal * static_cast<std::uint32_t>(nOrdinal);
+    return static_cast<std::int32_t>(nWrapped - static_cast<std::uint32_t>(m));
+}
 
 class EventBuilder {
 public:
-    explicit EventBuilder(const CSong* pSong) : m_nCapo(pSong->m_nCapo) {}
+    explicit EventBuilder(const CSong* pSong) : m_nCapo(std::clamp(pSong->m_nCapo, 0, kHighestCapo)) {}
 
-    void AddNote(const Note* n, int base, int nMeasureMark);
+    void AddNote(const Note* n, std::int64_t base, int nMeasureMark);
     PlayEvent* Finish();
 
 private:
-    PlayEvent& Add(const Note* n, int nTime, int nKind);
+    PlayEvent& Add(const Note* n, std::int64_t nTime, int nKind);
+    std::int32_t WithCapo(std::int64_t v) const { return Saturate(v + m_nCapo); }
     int HarmonicFinger(const Note* n);
     // The next note of the same slide group, in this measure or the next one.
     static const Note* SlideTarget(const Note* n);
-    void AddNoteOff(const Note* n, int base, const PlayEvent& on);
+    void AddNoteOff(const Note* n, std::int64_t nOn, const PlayEvent& on);
 
     int m_nCapo;
     std::vector<PlayEvent*> m_events;
@@ -38,13 +57,15 @@ private:
     int m_nLastHarmonicFinger = -1;
 };
 
-PlayEvent& EventBuilder::Add(const Note* n, int nTime, int nKind)
+PlayEvent& EventBuilder::Add(const Note* n, std::int64_t nTime, int nKind)
 {
     auto* e = new PlayEvent{};
     e->nOrdinal = n->nOrdinal;
-    e->nTime = nTime;
-    e->nPosition = n->nPosition + m_nCapo;
-    e->nBarreExtent = n->nBarreExtent;
+    e->nTime = Saturate(nTime);
+    e->nPosition = WithCapo(n->nPosition);
+    // A hand position off the fingerboard lays no barre.
+    const bool bOnBoard = n->nPosition >= 1 && n->nPosition <= Fingering::kMaxFret;
+    e->nBarreExtent = bOnBoard ? n->nBarreExtent : -1;
     e->nString = n->nString;
     e->nKind = nKind;
     e->nHalfSpeed = n->nHalfSpeed;
@@ -83,24 +104,26 @@ const Note* EventBuilder::SlideTarget(const Note* n)
     return nullptr;
 }
 
-void EventBuilder::AddNoteOff(const Note* n, int base, const PlayEvent& on)
+void EventBuilder::AddNoteOff(const Note* n, std::int64_t nOn, const PlayEvent& on)
 {
-    const int nEnd = n->nStart + n->nDuration + base;
+    // A negative length (only a damaged song has one) ends the note where it starts.
+    const std::int64_t nDuration = std::max(n->nDuration, 0);
+    const std::int64_t nEnd = nOn + nDuration;
     auto plainOff = [&] {
-        const int nEarly = n->chStaccato == 1 ? std::max(1, n->nDuration / 3) : 0;
-        PlayEvent& off = Add(n, nEnd - nEarly, kEventOff);
+        const std::int64_t nEarly = n->chStaccato == 1 ? std::max<std::int64_t>(1, nDuration / 3) : 0;
+        PlayEvent& off = Add(n, std::max(nOn, nEnd - nEarly), kEventOff);
         off.nPitch = on.nPitch;
         off.nFinger = on.nFinger;
         off.nFret = on.nFret;
     };
     const Note* t = n->nSlideKey != -1 ? SlideTarget(n) : nullptr;
-    const int d = t ? std::abs(t->nPitch - n->nPitch) : 0;
+    const std::int64_t d = t ? std::abs(std::int64_t{t->nPitch} - n->nPitch) : 0;
     // A slide to the same pitch has no steps; its note ends as an unslid one would.
-    if (!t || d == 0 || d - 1 >= n->nDuration) {
+    if (!t || d == 0 || d > kMaxSlide || d - 1 >= nDuration) {
         plainOff();
         return;
     }
-    const int s = (d - 1) * 2 <= n->nDuration / 2 ? 2 : 1;
+    const std::int64_t s = (d - 1) * 2 <= nDuration / 2 ? 2 : 1;
     PlayEvent& off = Add(n, nEnd - (d - 1) * s, kEventOff);
     off.nPitch = on.nPitch;
     off.nFinger = on.nFinger;
@@ -111,32 +134,34 @@ void EventBuilder::AddNoteOff(const Note* n, int base, const PlayEvent& on)
         for (const auto& [nTime, nKind] : {std::pair{nEnd - s * (d - 1 - m), kEventSoftOn},
                                            std::pair{nEnd - s * (d - 2 - m), kEventOff}}) {
             PlayEvent& e = Add(n, nTime, nKind);
-            e.nOrdinal = kSlideStepOrdinal * n->nOrdinal - m;
-            e.nPitch = n->nPitch + m_nCapo + nStep;
-            e.nFret = n->nFret + m_nCapo + nStep;
+            e.nOrdinal = SlideStepOrdinal(n->nOrdinal, m);
+            e.nPitch = WithCapo(std::int64_t{n->nPitch} + nStep);
+            e.nFret = WithCapo(std::int64_t{n->nFret} + nStep);
             e.nFinger = n->nFinger;
         }
     }
 }
 
-void EventBuilder::AddNote(const Note* n, int base, int nMeasureMark)
+void EventBuilder::AddNote(const Note* n, std::int64_t base, int nMeasureMark)
 {
     using Fingering::LinkKind;
     using Fingering::LinkStateValue;
     const bool bHarmonic = n->nHarmonic != -1;
     const bool bSoft = bHarmonic || Fingering::LinkState(n, LinkKind::Slur) == LinkStateValue::Continuation ||
                        Fingering::LinkState(n, LinkKind::Slide) == LinkStateValue::SlideContinuation;
-    PlayEvent& a = Add(n, n->nStart + base, bSoft ? kEventSoftOn : kEventOn);
+    // A start before the measure (only a damaged song has one) is its downbeat: a track cannot go back.
+    const std::int64_t nOn = base + std::max(n->nStart, 0);
+    PlayEvent& a = Add(n, nOn, bSoft ? kEventSoftOn : kEventOn);
     a.nMeasureMark = nMeasureMark;
     if (!bHarmonic) {
-        a.nPitch = n->nPitch + m_nCapo;
-        a.nFret = n->nFret + m_nCapo;
+        a.nPitch = WithCapo(n->nPitch);
+        a.nFret = WithCapo(n->nFret);
         a.nFinger = n->nFinger;
-        AddNoteOff(n, base, a);
+        AddNoteOff(n, nOn, a);
         return;
     }
     const int nNode = n->nHarmonic % 100;
-    a.nPitch = n->nHarmonicPitch + m_nCapo;
+    a.nPitch = WithCapo(n->nHarmonicPitch);
     a.nHarmonicPhase = 1;
     a.nFret = nNode + m_nCapo;
     a.nFinger = n->nHarmonic >= 100 ? n->nHarmonic / 100 - 1 : HarmonicFinger(n);
@@ -146,7 +171,7 @@ void EventBuilder::AddNote(const Note* n, int base, int nMeasureMark)
     m_nLastHarmonicFinger = a.nFinger;
 
     // The finger leaves the node after a moment; the display then shows the open string.
-    const int nTouchEnd = n->nStart + base + kHarmonicTouchTicks;
+    const std::int64_t nTouchEnd = nOn + kHarmonicTouchTicks;
     PlayEvent& b = Add(n, nTouchEnd, kEventOff);
     b.nPitch = a.nPitch;
     b.nFret = a.nFret;
@@ -159,7 +184,7 @@ void EventBuilder::AddNote(const Note* n, int base, int nMeasureMark)
     c.nFinger = 0;
     c.nHarmonicPhase = 2;
     c.nHalfSpeed = -1;
-    PlayEvent& d = Add(n, n->nStart + n->nDuration + base, kEventOff);
+    PlayEvent& d = Add(n, nOn + std::max(n->nDuration, 0), kEventOff);
     d.nPitch = a.nPitch;
     d.nFret = m_nCapo;
     d.nFinger = 0;
@@ -185,7 +210,7 @@ PlayEvent* EventBuilder::Finish()
 PlayEvent* BuildEventList(CSong* pSong)
 {
     EventBuilder builder(pSong);
-    int base = 0;
+    std::int64_t base = 0;
     for (const Measure* m = pSong->m_pFirstMeasure; m; m = m->pNext) {
         for (const Note* n = m->pFirstNote; n; n = n->pNext)
             builder.AddNote(n, base, n == m->pFirstNote ? m->nNumber : 0);
@@ -203,21 +228,9 @@ void FreeEventList(PlayEvent* pFirst)
     }
 }
 
-int WriteVarLen(std::uint32_t nValue, unsigned char* pOut)
-{
-    unsigned char groups[5];
-    int n = 0;
-    do {
-        groups[n++] = static_cast<unsigned char>(nValue & 0x7F);
-        nValue >>= 7;
-    } while (nValue && n < 5);
-    for (int i = 0; i < n; ++i) pOut[i] = groups[n - 1 - i] | (i < n - 1 ? 0x80 : 0);
-    return n;
-}
-
 int MeasureStartTick(const CSong* pSong, int n)
 {
-    int t = 0;
+    std::int64_t t = 0;
     for (const Measure* m = pSong->m_pFirstMeasure; m && m->nNumber < n; m = m->pNext) t += MeasureLength(m);
-    return t;
+    return Saturate(t);
 }

@@ -5,10 +5,10 @@
 class CSong;
 
 // One note-on or note-off with the fingering the display needs. Pitches, frets and positions
-// already include the capo.
+// already include the capo, taken as 0 to 12 whatever the song stores.
 struct PlayEvent {
     std::int32_t nOrdinal;        // the note's; a slide step: -100000 * ordinal - step
-    std::int32_t nTime;           // ticks from the song's start (quarter = 72)
+    std::int32_t nTime;           // ticks from the song's start (quarter = 72), at most INT32_MAX
     std::int32_t nPitch;
     std::int32_t nPosition;
     std::int32_t nBarreExtent;
@@ -32,10 +32,6 @@ constexpr int kEventSoftOn = 2;
 PlayEvent* BuildEventList(CSong* pSong);
 void FreeEventList(PlayEvent* pFirst);
 
-// The value as a variable-length quantity (7 bits a byte, most significant first); returns the
-// number of bytes written to pOut (1..5).
-int WriteVarLen(std::uint32_t nValue, unsigned char* pOut);
-
 // Ticks from the song's start to the first measure numbered n or more (the song's length when
-// there is none).
+// there is none), at most INT32_MAX.
 int MeasureStartTick(const CSong* pSong, int n);

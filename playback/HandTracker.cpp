@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "playback/EventList.h"
@@ -79,19 +80,21 @@ void BuildFingerLists(const FingerboardState& state, FingerList lists[4])
 // Whether a free finger can already sit at its next note without disturbing the hand.
 bool Compatible(const FingerboardState& state, const Candidate& c)
 {
+    // The string sounds from its highest stopped fret; slide steps may lie below the nut.
     const FingerboardSlot& slot = state.slots[c.nString];
-    int nHighest = -1;
+    std::optional<int> highest;
     for (int i = 0; i < slot.nCount; ++i) {
-        if (slot.marks[i].nState == kMarkBarre) continue;
-        if (slot.marks[i].nFret == c.nFret) return false;
-        nHighest = std::max(nHighest, slot.marks[i].nFret);
+        const FingerMark& m = slot.marks[i];
+        if (m.nState == kMarkBarre) continue;
+        if (m.nFret == c.nFret) return false;
+        highest = std::max(highest.value_or(m.nFret), m.nFret);
     }
-    if (nHighest >= 0 && c.nFret >= nHighest) return false;
+    if (highest && c.nFret >= *highest) return false;
+    // The finger's own marks count too: it cannot be at its next note and at its barre at once.
     FingerList lists[4];
     BuildFingerLists(state, lists);
     const int n = c.nFinger;
     for (int b = 1; b <= 4; ++b) {
-        if (b == n) continue;
         for (int i = 0; i < lists[b - 1].nCount; ++i) {
             const FingerEntry& e = lists[b - 1].entries[i];
             if ((b < n && e.nFret > c.nFret) || (b > n && e.nFret < c.nFret)) return false;
@@ -323,15 +326,19 @@ void StringSummary(const FingerboardState& state, int& nMask, int frets[6])
     }
 }
 
-void PackHandDisplay(const HandDisplay& hand, int nMask, const int frets[6], std::uint8_t out[kHandDisplayBytes])
+void PackHandDisplay(const HandDisplay& hand, int nMask, const int frets[6], std::uint8_t out[handblock::kBytes])
 {
-    std::uint8_t* p = out;
-    for (const FingerDisplay& f : hand.fingers) {
-        *p++ = static_cast<std::uint8_t>(f.nFret);
-        *p++ = static_cast<std::uint8_t>(f.nSlot);
-        for (int v : f.strings) *p++ = static_cast<std::uint8_t>(v);
-        for (int v : f.states) *p++ = static_cast<std::uint8_t>(v);
+    auto put = [&](int nAt, int v) { out[nAt] = static_cast<std::uint8_t>(v); };
+    for (int k = 0; k < 4; ++k) {
+        const FingerDisplay& f = hand.fingers[k];
+        const int nRecord = handblock::Finger(k);
+        put(nRecord + handblock::kFret, f.nFret);
+        put(nRecord + handblock::kSlot, f.nSlot);
+        for (int s = 0; s < kStrings; ++s) {
+            put(nRecord + handblock::kStringEntries + s, f.strings[s]);
+            put(nRecord + handblock::kStateEntries + s, f.states[s]);
+        }
     }
-    *p++ = static_cast<std::uint8_t>(nMask);
-    for (int s = 0; s < kStrings; ++s) *p++ = static_cast<std::uint8_t>(frets[s]);
+    put(handblock::kSoundMask, nMask);
+    for (int s = 0; s < kStrings; ++s) put(handblock::kStringFrets + s, frets[s]);
 }

@@ -3,6 +3,8 @@
 // fingers (busy, hovering, or already moving to their next note) drawn at every time step.
 #include <cstdint>
 
+#include "playback/TrackFormat.h"
+
 struct PlayEvent;
 
 constexpr int kMarkPressed = 0;
@@ -11,7 +13,6 @@ constexpr int kMarkBarre = 2;
 constexpr int kMarkHovering = 3;  // in the picture only
 constexpr int kNotShown = 100;    // fret, string or state entry left empty
 constexpr int kUnplacedSlot = 6;  // the seventh slot: events without finger or fret
-constexpr int kHandDisplayBytes = 63;
 
 struct FingerMark {
     int nOrdinal;  // of the event that made it; -1 for barre marks
@@ -53,4 +54,4 @@ void StringSummary(const FingerboardState& state, int& nMask, int frets[6]);
 
 // The picture as the display message carries it: fingers 1..4 (fret, slot, six strings, six
 // states), the string mask, the six string frets; one byte each.
-void PackHandDisplay(const HandDisplay& hand, int nMask, const int frets[6], std::uint8_t out[kHandDisplayBytes]);
+void PackHandDisplay(const HandDisplay& hand, int nMask, const int frets[6], std::uint8_t out[handblock::kBytes]);

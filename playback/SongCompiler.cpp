@@ -6,53 +6,63 @@
 
 #include "playback/SongCompiler.h"
 
+#include "platform/mm/Midi.h"
 #include "playback/EventList.h"
 #include "playback/HandTracker.h"
 #include "playback/SongPlayer.h"
+#include "playback/TrackFormat.h"
 #include "song/Song.h"
 
 namespace {
 
-constexpr int kSongTicksPerQuarter = 72;
+constexpr std::int64_t kSongTicksPerQuarter = 72;
 constexpr std::size_t kInitialTrackBytes = 1024;
 constexpr int kSoftVelocity = 80;
 constexpr int kFullVelocity = 127;
+constexpr int kSilentKey = 0x28;  // the key of the display-only note-off of a harmonic
 
-int ToMidiTicks(int nSongTicks) { return nSongTicks * kMidiTicksPerQuarter / kSongTicksPerQuarter; }
+// The MIDI ticks from one song time to a later one. A damaged song can step back in time (a
+// measure of negative length), which is no wait at all; a wait beyond four bytes is cut short.
+std::uint32_t MidiDelta(std::int64_t nFrom, std::int64_t nTo)
+{
+    if (nTo <= nFrom) return 0;
+    const std::int64_t nTicks = (nTo - nFrom) * kMidiTicksPerQuarter / kSongTicksPerQuarter;
+    return static_cast<std::uint32_t>(std::min<std::int64_t>(nTicks, midi::kMaxVarLen));
+}
 
 class TrackWriter {
 public:
     explicit TrackWriter(std::vector<BYTE>& bytes) : m_bytes(bytes) { m_bytes.reserve(kInitialTrackBytes); }
 
     void Byte(int b) { m_bytes.push_back(static_cast<BYTE>(b)); }
-    void VarLen(int value)
+    void VarLen(std::uint32_t value)
     {
-        unsigned char buf[5];
-        const int n = WriteVarLen(static_cast<std::uint32_t>(value), buf);
+        std::uint8_t buf[midi::kMaxVarLenBytes];
+        const int n = midi::WriteVarLen(value, buf);
         m_bytes.insert(m_bytes.end(), buf, buf + n);
     }
-    void Marker(int nDelta, int nMeasure)
+    void Marker(std::uint32_t nDelta, int nMeasure)
     {
-        unsigned char number[5];
-        const int n = WriteVarLen(static_cast<std::uint32_t>(nMeasure), number);
+        std::uint8_t number[midi::kMaxVarLenBytes];
+        const int n = midi::WriteVarLen(static_cast<std::uint32_t>(nMeasure), number);
         VarLen(nDelta);
-        Byte(0xFF);
-        Byte(0x06);
-        VarLen(n + 1);
-        Byte(0xDE);
+        Byte(midi::kMeta);
+        Byte(midi::kMetaMarker);
+        VarLen(static_cast<std::uint32_t>(n + 1));
+        Byte(track::kMarkerTag);
         m_bytes.insert(m_bytes.end(), number, number + n);
     }
     void Cue(int nValue)
     {
-        for (int b : {0x00, 0xFF, 0x07, 0x01, nValue}) Byte(b);
+        for (int b : {0x00, int{midi::kMeta}, int{midi::kMetaCue}, 0x01, nValue}) Byte(b);
     }
-    void Display(int nDelta, const std::uint8_t (&display)[kHandDisplayBytes])
+    void Display(std::uint32_t nDelta, const std::uint8_t (&display)[handblock::kBytes])
     {
         VarLen(nDelta);
-        Byte(0xF0);
-        Byte(kHandDisplayBytes + 1);
-        Byte(0xFE);
-        m_bytes.insert(m_bytes.end(), display, display + kHandDisplayBytes);
+        Byte(midi::kSysEx);
+        Byte(handblock::kBytes + 1);
+        Byte(track::kDisplayTag);
+        m_bytes.insert(m_bytes.end(), display, display + handblock::kBytes);
     }
 
 private:
@@ -89,12 +99,12 @@ void WriteNote(TrackWriter& w, const PlayEvent& e)
 {
     if (e.nHarmonicPhase == 2) {
         // A note-off on the second channel: the display-only events of a harmonic sound nothing.
-        for (int b : {0x81, 0x28, 0x7F}) w.Byte(b);
+        for (int b : {midi::kNoteOff | 1, kSilentKey, midi::kMaxDataByte}) w.Byte(b);
         return;
     }
-    w.Byte(e.nKind == kEventOff ? 0x80 : 0x90);
+    w.Byte(e.nKind == kEventOff ? midi::kNoteOff : midi::kNoteOn);
     // A capo can push a top note past the MIDI range; a data byte must stay below 0x80.
-    w.Byte(std::clamp(e.nPitch & 0xFF, 0, 127));
+    w.Byte(std::clamp(e.nPitch & 0xFF, 0, midi::kMaxDataByte));
     w.Byte(e.nKind == kEventSoftOn ? kSoftVelocity : kFullVelocity);
 }
 
@@ -109,29 +119,29 @@ std::vector<BYTE> CompileTrack(CSong& song)
     FingerboardState state;
     ResetFingerboard(state);
     HandDisplay hand;
-    int nPrevTime = -1;
+    std::int64_t nPrevTime = -1;
     int nHalfStart = -1;
     int nHalfEnd = -1;
     for (const PlayEvent* e = pEvents; e; e = e->pNext) {
-        int nMarkerDelta = 0;
+        std::uint32_t nMarkerDelta = 0;
         if (e->nMeasureMark != 0) {
             const int t = MeasureStartTick(&song, e->nMeasureMark);
             if (t >= nPrevTime) {
-                nMarkerDelta = ToMidiTicks(t - nPrevTime);
+                nMarkerDelta = MidiDelta(nPrevTime, t);
                 nPrevTime = t;
             }
             w.Marker(nMarkerDelta, e->nMeasureMark);
         }
-        int nDelta = ToMidiTicks(e->nTime - nPrevTime);
-        nPrevTime = e->nTime;
-        if (nMarkerDelta + nDelta != 0) {
+        std::uint32_t nDelta = MidiDelta(nPrevTime, e->nTime);
+        nPrevTime = std::max<std::int64_t>(nPrevTime, e->nTime);
+        if (nMarkerDelta != 0 || nDelta != 0) {
             if (const PlayEvent* pNext = ApplyTimeStep(e, state)) {
                 ComputeHandDisplay(state, pNext, hand);
                 int nMask;
                 int frets[6];
                 StringSummary(state, nMask, frets);
                 if (IsConsistent(hand)) {
-                    std::uint8_t packed[kHandDisplayBytes];
+                    std::uint8_t packed[handblock::kBytes];
                     PackHandDisplay(hand, nMask, frets, packed);
                     w.Display(nDelta, packed);
                     nDelta = 0;
@@ -142,16 +152,16 @@ std::vector<BYTE> CompileTrack(CSong& song)
         WriteNote(w, *e);
         if (e->nHalfSpeed == 1) {
             if (e->nKind != kEventOff && e->nTime != nHalfStart) {
-                w.Cue(0xA1);
+                w.Cue(track::kCueHalfSpeed);
                 nHalfStart = e->nTime;
             } else if (e->nKind == kEventOff && e->nTime != nHalfEnd) {
-                w.Cue(0xA0);
+                w.Cue(track::kCueNormalSpeed);
                 nHalfEnd = e->nTime;
             }
         }
     }
     w.Marker(1, song.CountMeasures());
-    for (int b : {0x7F, 0xFF, 0x2F, 0x00}) w.Byte(b);
+    for (int b : {0x7F, int{midi::kMeta}, int{midi::kMetaEndOfTrack}, 0x00}) w.Byte(b);
 
     FreeEventList(pEvents);
     bytes.shrink_to_fit();

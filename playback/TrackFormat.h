@@ -26,8 +26,8 @@ constexpr int kFingerStride = 14;
 // Within one finger's record.
 constexpr int kFret = 0;
 constexpr int kSlot = 1;
-constexpr int kStrings = 2;
-constexpr int kStates = 8;
+constexpr int kStringEntries = 2;
+constexpr int kStateEntries = 8;
 // After the four records.
 constexpr int kSoundMask = 4 * kFingerStride;  // 56
 constexpr int kStringFrets = kSoundMask + 1;   // 57..62

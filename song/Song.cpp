@@ -1,5 +1,9 @@
 #include "song/Song.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 std::atomic<int> g_nOctaveShift{0};
 
 int CountNotes(const Measure* pMeasure)
@@ -19,7 +23,9 @@ int MeasureLength(const Measure* pMeasure)
 {
     // A loaded file may carry any beat unit; a zero one would divide by zero.
     if (!pMeasure || pMeasure->nBeatUnit == 0) return 0;
-    return TICKS_PER_WHOLE / pMeasure->nBeatUnit * pMeasure->nBeats;
+    // The text form takes any number of beats; the product is held within int.
+    const std::int64_t nTicks = std::int64_t{TICKS_PER_WHOLE / pMeasure->nBeatUnit} * pMeasure->nBeats;
+    return static_cast<int>(std::clamp<std::int64_t>(nTicks, INT_MIN, INT_MAX));
 }
 
 int PrevMeasureOverflows(const Measure* pMeasure)
@@ -28,7 +34,7 @@ int PrevMeasureOverflows(const Measure* pMeasure)
     const Measure* prev = pMeasure->pPrev;
     const int len = MeasureLength(prev);
     for (const Note* n = prev->pFirstNote; n; n = n->pNext)
-        if (n->nStart + n->nDuration > len) return 1;
+        if (static_cast<long long>(n->nStart) + n->nDuration > len) return 1;
     return 0;
 }
 

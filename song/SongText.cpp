@@ -1,5 +1,7 @@
 #include "song/SongText.h"
 
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -95,7 +97,7 @@ bool ParseSongText(std::istream& in, CSong& song, int& nTempo, std::string* pErr
                 const std::string name = args[i].substr(0, eq);
                 if (name == "key") {
                     cur->nKeyType = v > 0 ? 1 : v < 0 ? -1 : 0;
-                    cur->nKeyCount = v < 0 ? -v : v;
+                    cur->nKeyCount = v == INT_MIN ? INT_MAX : std::abs(v);  // -INT_MIN is no int
                 } else if (name == "number") {
                     cur->nNumber = v;
                 } else {

@@ -60,7 +60,7 @@ LRESULT CMirvantaView::OnPlayFingering(WPARAM wParam, LPARAM lParam)
     DrawStrings(pDC, static_cast<std::uint8_t>(D[kSoundMask]), D + kStringFrets, nCapo);
     for (int k = 0; k < 4; ++k) {
         const std::int8_t* f = D + Finger(k);
-        DrawFinger(pDC, f[kFret], f[kSlot], f + kStrings, f + kStates);
+        DrawFinger(pDC, f[kFret], f[kSlot], f + kStringEntries, f + kStateEntries);
     }
     DrawHand(pDC, D[kFirstFingerFret], D[kFirstFingerFret + kSlot], D[kLastFingerFret], D[kLastFingerFret + kSlot]);
     ReleaseDC(pDC);

@@ -1,6 +1,7 @@
 // The song compiler's track bytes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,12 +35,13 @@ std::string Hex(const BYTE* p, std::size_t n)
 }
 
 // Splits the track into its items: "6 marker 1", "0 display", "0 90 3C 7F", "0 cue A1", "127 end".
+// A delta time longer than four bytes fails the test: the player reads no more.
 std::vector<std::string> Describe(const std::vector<BYTE>& b)
 {
     std::vector<std::string> items;
     std::size_t i = 0;
     auto varlen = [&] {
-        int v = 0;
+        std::uint64_t v = 0;
         while (i < b.size()) {
             const BYTE x = b[i++];
             v = (v << 7) | (x & 0x7F);
@@ -48,13 +50,15 @@ std::vector<std::string> Describe(const std::vector<BYTE>& b)
         return v;
     };
     while (i < b.size()) {
+        const std::size_t at = i;
         const std::string delta = std::to_string(varlen()) + " ";
+        EXPECT_LE(i - at, 4u) << "delta time at offset " << at;
         if (b[i] == 0xFF) {
             const BYTE type = b[i + 1];
             i += 2;
-            const int len = varlen();
+            const std::size_t len = varlen();
             const std::size_t data = i;
-            i += static_cast<std::size_t>(len);
+            i += len;
             if (type == 0x06) {
                 std::size_t k = data + 1;
                 int n = 0;
@@ -67,15 +71,29 @@ std::vector<std::string> Describe(const std::vector<BYTE>& b)
             }
         } else if (b[i] == 0xF0) {
             ++i;
-            const int len = varlen();
+            const std::size_t len = varlen();
             items.push_back(delta + (len == 64 && b[i] == 0xFE ? "display" : "sysex"));
-            i += static_cast<std::size_t>(len);
+            i += len;
         } else {
             items.push_back(delta + Hex(&b[i], 3));
             i += 3;
         }
     }
     return items;
+}
+
+// The note messages with their times from the track's start: "486 80 3C 7F".
+std::vector<std::string> NoteTimes(const std::vector<std::string>& items)
+{
+    std::vector<std::string> out;
+    std::uint64_t t = 0;
+    for (const std::string& item : items) {
+        const std::size_t space = item.find(' ');
+        t += std::stoull(item.substr(0, space));
+        const std::string what = item.substr(space + 1);
+        if (what[0] == '8' || what[0] == '9') out.push_back(std::to_string(t) + " " + what);
+    }
+    return out;
 }
 
 Compiled Compile(const std::string& text)
@@ -187,6 +205,50 @@ TEST(Compiler, UnplayableNotesStillSoundAndReportTheEngineResult)
     EXPECT_EQ(c.nResult, 1);
     EXPECT_EQ(c.items, (Items{"6 marker 1", "0 display", "0 90 1E 7F", "480 80 1E 7F", "1 marker 1", "127 meta 2F"}));
     EXPECT_EQ(Hex(&c.bytes[10], 2), "64 00");
+}
+
+std::string Repeat(const std::string& text, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+}
+
+TEST(Compiler, ValuesOutOfRangeInASongGiveAPlayableTrack)
+{
+    // Every value here can be stored in a song file or text; the note times are MIDI ticks.
+    const std::string c4 = "note 60 start=0 dur=72 y=0 finger=1 string=2\n";
+    const std::string d4 = "note 62 start=0 dur=72 y=0 finger=3 string=2\n";
+    struct Case {
+        const char* name;
+        std::string song;
+        Items expected;
+    };
+    const Case cases[] = {
+        {"a capo beyond the twelfth fret plays at the twelfth", "capo 2147483647\nmeasure 4/4\n" + c4,
+         {"6 90 48 7F", "486 80 48 7F"}},
+        {"a capo below the nut plays as none", "capo -2147483648\nmeasure 4/4\n" + c4,
+         {"6 90 3C 7F", "486 80 3C 7F"}},
+        {"129 measures of 127/1 between two notes",
+         "measure 127/1\n" + c4 + Repeat("measure 127/1\n", 128) + "measure 127/1\n" + d4,
+         {"6 90 3C 7F", "486 80 3C 7F", "31455366 90 3E 7F", "31455846 80 3E 7F"}},
+        {"a measure of 20000/1", "measure 20000/1\n" + c4 + "measure 4/4\n" + d4,
+         {"6 90 3C 7F", "486 80 3C 7F", "38400006 90 3E 7F", "38400486 80 3E 7F"}},
+        {"two billion ticks into a measure of 8000000/1: the longest delta time there is",
+         "measure 8000000/1\n" + c4 + "note 62 start=2000000000 dur=72 y=0 finger=3 string=2\n",
+         {"6 90 3C 7F", "486 80 3C 7F", "268435941 90 3E 7F", "268436421 80 3E 7F"}},
+        {"a note that starts before its measure starts at its downbeat",
+         "measure 4/4\nnote 60 start=-100 dur=72 y=0 finger=1 string=2\n"
+         "note 62 start=72 dur=72 y=0 finger=3 string=2\n",
+         {"6 90 3C 7F", "486 80 3C 7F", "486 90 3E 7F", "966 80 3E 7F"}},
+        {"a note of negative length ends where it starts",
+         "measure 4/4\nnote 60 start=0 dur=-72 y=0 finger=1 string=2\n" + d4,
+         {"6 90 3C 7F", "6 80 3C 7F", "6 90 3E 7F", "486 80 3E 7F"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NoteTimes(Compile(c.song).items), c.expected);
+    }
 }
 
 TEST(Compiler, TooLongASongStillGetsItsWholeTrack)

@@ -72,8 +72,11 @@ TEST(EventList, SlideStepsThroughTheSemitonesBeforeItsTarget)
 
 TEST(EventList, SlidesTooShortOrToTheSamePitchHaveNoSteps)
 {
+    // The last: wider than the MIDI keys, which only a damaged song holds (the text form takes any
+    // pitch, and billions of steps would not fit in memory).
     for (const char* text : {"measure 4/4\nnote 60 start=0 dur=2 y=0 slide=1\nnote 64 start=2 dur=72 y=0 slide=1\n",
-                             "measure 4/4\nnote 60 start=0 dur=72 y=0 slide=1\nnote 60 start=72 dur=72 y=0 slide=1\n"}) {
+                             "measure 4/4\nnote 60 start=0 dur=72 y=0 slide=1\nnote 60 start=72 dur=72 y=0 slide=1\n",
+                             "measure 2/1\nnote 0 start=0 dur=300 y=0 slide=1\nnote 200 start=300 dur=72 y=0 slide=1\n"}) {
         SCOPED_TRACE(text);
         EngineTestSong s(text);
         SetPlayed(s.N(1, 0), 2, 5, 1);
@@ -129,6 +132,18 @@ TEST(EventList, CapoRaisesPitchesFretsAndPositions)
     FreeEventList(first);
 }
 
+TEST(EventList, AHandPositionOffTheFingerboardLaysNoBarre)
+{
+    const std::pair<int, int> cases[] = {{5, 3}, {19, 3}, {0, -1}, {20, -1}, {2147483647, -1}};
+    for (auto [nPosition, nExpected] : cases) {
+        EngineTestSong s("measure 4/4\nnote 60 start=0 dur=72 y=0 barre=3 pos=" + std::to_string(nPosition) + "\n");
+        SetPlayed(s.N(1, 0), 2, 1, 2);
+        PlayEvent* first = BuildEventList(&s.doc);
+        EXPECT_EQ(first->nBarreExtent, nExpected) << "position " << nPosition;
+        FreeEventList(first);
+    }
+}
+
 struct BarreCase {
     const char* name;
     std::vector<std::tuple<int, int, int, int>> notes;  // start, position, string, fret (quarter notes)
@@ -166,23 +181,22 @@ TEST(BarreExtent, RunsUnderOnePositionShareTheirExtent)
     }
 }
 
-TEST(WriteVarLen, SevenBitGroupsMostSignificantFirst)
-{
-    const std::pair<std::uint32_t, std::vector<unsigned char>> cases[] = {
-        {0, {0x00}}, {127, {0x7F}}, {128, {0x81, 0x00}}, {480, {0x83, 0x60}},
-        {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}}, {0xFFFFFFFF, {0x8F, 0xFF, 0xFF, 0xFF, 0x7F}}};
-    for (const auto& [value, bytes] : cases) {
-        unsigned char out[5];
-        const int n = WriteVarLen(value, out);
-        EXPECT_EQ(std::vector<unsigned char>(out, out + n), bytes) << value;
-    }
-}
-
 TEST(MeasureStartTick, SumsTheMeasuresBeforeIt)
 {
-    EngineTestSong s("measure 3/4\nmeasure 4/4\nmeasure 6/8\n", false);
-    const std::pair<int, int> cases[] = {{1, 0}, {2, 216}, {3, 504}, {4, 720}, {99, 720}, {0, 0}};
-    for (auto [n, ticks] : cases) EXPECT_EQ(MeasureStartTick(&s.doc, n), ticks) << n;
+    struct Case {
+        const char* song;
+        int n;
+        int ticks;
+    };
+    const char* kMixed = "measure 3/4\nmeasure 4/4\nmeasure 6/8\n";
+    // The text form takes any number of beats: the sum stops at the largest tick there is.
+    const char* kHuge = "measure 8000000/1\nmeasure 8000000/1\nmeasure 4/4\n";
+    const Case cases[] = {{kMixed, 1, 0},   {kMixed, 2, 216},  {kMixed, 3, 504},       {kMixed, 4, 720},
+                          {kMixed, 99, 720}, {kMixed, 0, 0},   {kHuge, 2, 2147483647}, {kHuge, 3, 2147483647}};
+    for (const Case& c : cases) {
+        EngineTestSong s(c.song, false);
+        EXPECT_EQ(MeasureStartTick(&s.doc, c.n), c.ticks) << c.song << "measure " << c.n;
+    }
 }
 
 }  // namespace

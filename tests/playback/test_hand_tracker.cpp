@@ -128,6 +128,15 @@ TEST(HandTracker, FreeFingersMoveAheadOnlyWhenTheHandAllows)
         {"an unplaced note before it stops all anticipation",
          Events({{kEventOn, 0, 1, 1, 5, 3}, {kEventOn, 36, 3, -1, -1, -1}, {kEventOn, 72, 2, 3, 7, 2}}),
          {{5, 2, 3, P}, {6, 1, 4, H}, {6, 2, 3, H}, {7, 1, 2, H}}},
+        {"a finger's own barre four frets away keeps it from going ahead",
+         Events({{kEventOn, 0, 1, 2, 12, 2}, {kEventOn, 36, 2, 2, 12, 3, 1, 15}, {kEventOn, 72, 3, 1, 11, 1}}),
+         {{12, 1, 1, H}, {12, 2, 2, P}, {13, 1, 1, H}, {13, 2, 0, H}}},
+        {"a finger's own barre at the fret of its next note lets it go ahead",
+         Events({{kEventOn, 0, 1, 2, 12, 2}, {kEventOn, 36, 2, 2, 12, 3, 1, 11}, {kEventOn, 72, 3, 1, 11, 1}}),
+         {{11, 2, 1, A}, {12, 2, 2, P}, {13, 1, 1, H}, {13, 2, 0, H}}},
+        {"a slide step below the nut still holds the highest fret of its string",
+         Events({{kEventSoftOn, 0, -100001, 1, -2, 3}, {kEventOff, 72, -100001, 1, -2, 3}, {kEventOn, 72, 2, 4, 1, 3}}),
+         {{-2, 2, 3, P}, {-1, 1, 4, H}, {-1, 2, 3, H}, {0, 1, 2, H}}},
     };
     for (const AnticipationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +158,7 @@ TEST(HandTracker, PackedPictureIsSixtyThreeBytesInFingerOrder)
     int mask;
     int frets[6];
     StringSummary(state, mask, frets);
-    std::uint8_t packed[kHandDisplayBytes];
+    std::uint8_t packed[handblock::kBytes];
     PackHandDisplay(hand, mask, frets, packed);
     const std::vector<std::uint8_t> finger2 = {3, 2, 2, X, X, X, X, X, P, X, X, X, X, X};
     EXPECT_EQ(std::vector<std::uint8_t>(packed + 14, packed + 28), finger2);
