@@ -50,19 +50,20 @@ void BM_ScorePaint(benchmark::State& state) { PaintLoop(state, 0); }
 void BM_GuitarPaint(benchmark::State& state) { PaintLoop(state, 1); }
 
 // A four-fret hand with a barre, moving between two positions.
-std::array<std::int8_t, 63> Hand(int nFret)
+std::array<std::uint8_t, handblock::kBytes> Hand(int nFret)
 {
-    std::array<std::int8_t, 63> d{};
+    using namespace handblock;
+    std::array<std::uint8_t, kBytes> d{};
     d.fill(100);
     for (int k = 0; k < 4; ++k) {
-        std::int8_t* f = d.data() + 14 * k;
-        f[0] = static_cast<std::int8_t>(nFret + k);
-        f[1] = 0;
-        f[2] = static_cast<std::int8_t>(k == 0 ? 0 : k + 1);
-        f[8] = static_cast<std::int8_t>(k == 0 ? 2 : 0);
+        const auto at = [&](int nOffset) -> std::uint8_t& { return d[static_cast<std::size_t>(Finger(k) + nOffset)]; };
+        at(kFret) = static_cast<std::uint8_t>(nFret + k);
+        at(kSlot) = 0;
+        at(kStringEntries) = static_cast<std::uint8_t>(k == 0 ? 0 : k + 1);
+        at(kStateEntries) = static_cast<std::uint8_t>(k == 0 ? 2 : 0);
     }
-    d[56] = 0b111111;
-    for (int i = 0; i < 6; ++i) d[57 + i] = static_cast<std::int8_t>(nFret + i % 4);
+    d[kSoundMask] = 0b111111;
+    for (int i = 0; i < 6; ++i) d[static_cast<std::size_t>(kStringFrets + i)] = static_cast<std::uint8_t>(nFret + i % 4);
     return d;
 }
 
@@ -72,9 +73,10 @@ void BM_HandBlock(benchmark::State& state)
     s.doc.m_bPlaying = 1;
     s.view.UpdateWindow();
     const auto a = Hand(3), b = Hand(12);
+    using Picture = const std::uint8_t(&)[handblock::kBytes];
     bool flip = false;
     for (auto _ : state) {
-        s.view.SendMessage(WM_PLAY_FINGERING, reinterpret_cast<WPARAM>((flip ? a : b).data()), 0);
+        s.view.ShowHandPicture(reinterpret_cast<Picture>(*(flip ? a : b).data()));
         flip = !flip;
     }
 }

@@ -2,7 +2,10 @@
 // The one view of the program: the score display while editing, the guitar display while a song
 // plays. It owns no song data; the drawing lives in ScoreDraw and GuitarDraw, the song logic in
 // the document and the player.
+#include <cstdint>
+
 #include "platform/ui/View.h"
+#include "playback/TrackFormat.h"
 #include "res/Ids.h"
 
 class CMirvantaDoc;
@@ -26,6 +29,8 @@ public:
     // Playing position, posted by the player.
     LRESULT OnPlayMeasure(WPARAM wParam, LPARAM lParam);
     LRESULT OnPlayFingering(WPARAM wParam, LPARAM lParam);
+    // Erases the hand shown and draws this picture of it with the sounding strings.
+    void ShowHandPicture(const std::uint8_t (&bytes)[handblock::kBytes]);
     LRESULT OnPlayFinished(WPARAM wParam, LPARAM lParam);
 
     void OnPlay();

@@ -43,11 +43,16 @@ LRESULT CMirvantaView::OnPlayFingering(WPARAM wParam, LPARAM lParam)
 {
     if (!GetDocument()->m_bPlaying) return 0;  // a late hand would draw over the score
     std::uint8_t bytes[handblock::kBytes];
-    if (!GetDocument()->m_pPlayer->CopyHandDisplay(wParam, lParam, bytes)) return 0;
+    if (GetDocument()->m_pPlayer->CopyHandDisplay(wParam, lParam, bytes)) ShowHandPicture(bytes);
+    return 0;
+}
+
+void CMirvantaView::ShowHandPicture(const std::uint8_t (&bytes)[handblock::kBytes])
+{
     const auto* D = reinterpret_cast<const std::int8_t*>(bytes);
     using namespace handblock;
     // A hand reaching past the nineteenth fret cannot be drawn.
-    if (D[kLastFingerFret] >= 20 && D[kLastFingerFret] <= 99) return 0;
+    if (D[kLastFingerFret] >= 20 && D[kLastFingerFret] <= 99) return;
     const int nCapo = GetDocument()->m_nCapo;
     if (!s_bShownFretSet) {
         g_chShownFret = static_cast<std::int8_t>(nCapo + 1);
@@ -64,7 +69,6 @@ LRESULT CMirvantaView::OnPlayFingering(WPARAM wParam, LPARAM lParam)
     }
     DrawHand(pDC, D[kFirstFingerFret], D[kFirstFingerFret + kSlot], D[kLastFingerFret], D[kLastFingerFret + kSlot]);
     ReleaseDC(pDC);
-    return 0;
 }
 
 LRESULT CMirvantaView::OnPlayFinished(WPARAM, LPARAM)

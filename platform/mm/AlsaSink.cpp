@@ -49,7 +49,7 @@ public:
     bool Short(unsigned char status, unsigned char data1, unsigned char data2) override
     {
         const unsigned char bytes[3] = {status, data1, data2};
-        return Send(bytes, static_cast<std::size_t>(1 + midi::DataBytes(status)));
+        return Send(bytes, 1 + static_cast<std::size_t>(midi::DataBytes(status)));
     }
     bool Long(const unsigned char* pBytes, std::size_t nLength) override { return Send(pBytes, nLength); }
     bool Reset() override

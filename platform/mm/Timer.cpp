@@ -51,6 +51,11 @@ double ToMs(Clock::time_point t)
     return std::chrono::duration<double, std::milli>(t - g_epoch).count();
 }
 
+double ToMs(const timespec& t)
+{
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void RecordSample(double deadlineMs, double startMs)
 {
     std::lock_guard lock(g_sampleMutex);
@@ -64,13 +69,13 @@ void RunTimerThread(Timer* t)
     ::clock_gettime(CLOCK_MONOTONIC, &next);
     const long periodNs = static_cast<long>(t->nPeriodMs) * 1000000L;
     // steady_clock is CLOCK_MONOTONIC here; the offset maps deadlines onto NowMs.
-    const double offsetMs = ToMs(Clock::now()) - (next.tv_sec * 1e3 + next.tv_nsec / 1e6);
+    const double offsetMs = ToMs(Clock::now()) - ToMs(next);
     while (!t->bKilled.load(std::memory_order_acquire)) {
         next.tv_nsec += periodNs;
         while (next.tv_nsec >= 1000000000L) { next.tv_nsec -= 1000000000L; ++next.tv_sec; }
         while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {}
         if (t->bKilled.load(std::memory_order_acquire)) break;
-        if (g_nMaxSamples) RecordSample(next.tv_sec * 1e3 + next.tv_nsec / 1e6 + offsetMs, mm::NowMs());
+        if (g_nMaxSamples) RecordSample(ToMs(next) + offsetMs, mm::NowMs());
         t->pfn(t->nId, 0, t->dwUser, 0, 0);
         if (!t->bPeriodic) break;
     }
