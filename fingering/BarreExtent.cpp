@@ -12,7 +12,8 @@ constexpr int kNoLo = 100;
 
 struct TimedNote {
     Note* pNote;
-    int nTime;  // from the song's start, so runs compare times across measures
+    long long nTime;  // from the song's start, so runs compare times across measures (wide: a file may
+                      // hold any length)
 };
 
 bool StoppedAtPosition(const Note* n) { return n->nFret == n->nPosition && n->nString >= 0; }
@@ -32,7 +33,7 @@ struct Run {
 void NarrowAround(const std::vector<TimedNote>& notes, const Run& run, int k, int nExtent)
 {
     const TimedNote& n = notes[k];
-    const int nEnd = n.nTime + n.pNote->nDuration;
+    const long long nEnd = n.nTime + n.pNote->nDuration;
     int from = k;
     int to = k;
     for (int i = run.nFirst; i < k; ++i) {
@@ -90,7 +91,7 @@ void OpenRun(Run& run, int k, const Note* n)
 void ComputeBarreExtent(CSong* pSong)
 {
     std::vector<TimedNote> notes;
-    int base = 0;
+    long long base = 0;
     for (Measure* m = pSong->m_pFirstMeasure; m; m = m->pNext) {
         for (Note* n = m->pFirstNote; n; n = n->pNext) {
             n->nBarreExtent = -1;

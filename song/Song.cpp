@@ -93,7 +93,7 @@ int CSong::AppendMeasure()
     while (last->pNext) last = last->pNext;
     last->pNext = pNew;
     pNew->pPrev = last;
-    pNew->nNumber = last->nNumber + 1;
+    pNew->nNumber = last->nNumber < INT_MAX ? last->nNumber + 1 : INT_MAX;  // a file may hold any number
     pNew->nBeatUnit = last->nBeatUnit;
     pNew->nBeats = last->nBeats;
     pNew->nKeyType = last->nKeyType;
