@@ -55,15 +55,15 @@ std::array<std::uint8_t, handblock::kBytes> Hand(int nFret)
     using namespace handblock;
     std::array<std::uint8_t, kBytes> d{};
     d.fill(100);
+    auto put = [&](int nAt, int v) { d[static_cast<std::size_t>(nAt)] = static_cast<std::uint8_t>(v); };
     for (int k = 0; k < 4; ++k) {
-        const auto at = [&](int nOffset) -> std::uint8_t& { return d[static_cast<std::size_t>(Finger(k) + nOffset)]; };
-        at(kFret) = static_cast<std::uint8_t>(nFret + k);
-        at(kSlot) = 0;
-        at(kStringEntries) = static_cast<std::uint8_t>(k == 0 ? 0 : k + 1);
-        at(kStateEntries) = static_cast<std::uint8_t>(k == 0 ? 2 : 0);
+        put(Finger(k) + kFret, nFret + k);
+        put(Finger(k) + kSlot, 0);
+        put(Finger(k) + kStringEntries, k == 0 ? 0 : k + 1);
+        put(Finger(k) + kStateEntries, k == 0 ? 2 : 0);
     }
-    d[kSoundMask] = 0b111111;
-    for (int i = 0; i < 6; ++i) d[static_cast<std::size_t>(kStringFrets + i)] = static_cast<std::uint8_t>(nFret + i % 4);
+    put(kSoundMask, 0b111111);
+    for (int i = 0; i < 6; ++i) put(kStringFrets + i, nFret + i % 4);
     return d;
 }
 
