@@ -69,11 +69,20 @@ void RecomputeMeasurePitches(Measure* pMeasure)
     }
 }
 
-// A group left with a single note after a deletion is no group.
-void DissolveLoneGroup(Measure* pMeasure, GroupField field, int g)
+// After a note of group g left pMeasure: a group left with a single note is no group, and the
+// notes that continued a group of which nothing is left here become a group of their own in the
+// next measure (else a later new group g here would take them in).
+void MendGroupAfterDeletion(Measure* pMeasure, GroupField field, int g)
 {
+    if (g == 0) return;
     Note* pOnly = nullptr;
-    if (g != 0 && CountGroupMembers(pMeasure, field, g, &pOnly) == 1) pOnly->*field = 0;
+    if (CountGroupMembers(pMeasure, field, g, &pOnly) == 1) {
+        pOnly->*field = 0;
+        return;
+    }
+    Measure* pNext = pMeasure->pNext;
+    if (g > 0 && !CarriesGroup(pMeasure, field, g) && CarriesGroup(pNext, field, -g))
+        if (const int gNew = NewGroupValue(pNext, field)) RenameGroupFrom(pNext->pFirstNote, field, -g, gNew);
 }
 
 }  // namespace
@@ -109,8 +118,8 @@ int CMirvantaDoc::DeleteNote(Note* pNote)
     const int nSlur = pNote->chSlurGroup, nSlide = pNote->chSlideGroup;
     delete pNote;
     RecomputeMeasurePitches(m);
-    DissolveLoneGroup(m, &Note::chSlurGroup, nSlur);
-    DissolveLoneGroup(m, &Note::chSlideGroup, nSlide);
+    MendGroupAfterDeletion(m, &Note::chSlurGroup, nSlur);
+    MendGroupAfterDeletion(m, &Note::chSlideGroup, nSlide);
     SongChanged(kHintMeasureContent);
     return 0;
 }
