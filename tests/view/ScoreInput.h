@@ -1,12 +1,15 @@
 #pragma once
 // The mouse on the score, where a user presses: real button events on the view's widget at client
-// points computed from the layout of the last score paint.
+// points computed from the layout of the last score paint; and colours as the grab shows them.
 #include <QApplication>
+#include <QColor>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include "platform/ui/Wnd.h"
 #include "view/ViewLayout.h"
+
+inline QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 namespace uitest {
 

@@ -3,7 +3,6 @@
 #include <tuple>
 #include <vector>
 
-#include "ScoreInput.h"
 #include "ViewFixture.h"
 #include "res/Texts.h"
 
