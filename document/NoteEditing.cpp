@@ -115,7 +115,7 @@ int CMirvantaDoc::DeleteNote(Note* pNote)
     Measure* m = pNote->pMeasure;
     (pNote->pPrev ? pNote->pPrev->pNext : m->pFirstNote) = pNote->pNext;
     (pNote->pNext ? pNote->pNext->pPrev : m->pLastNote) = pNote->pPrev;
-    const int nSlur = pNote->chSlurGroup, nSlide = pNote->chSlideGroup;
+    const int nSlur = GroupValue(pNote, &Note::chSlurGroup), nSlide = GroupValue(pNote, &Note::chSlideGroup);
     delete pNote;
     RecomputeMeasurePitches(m);
     MendGroupAfterDeletion(m, &Note::chSlurGroup, nSlur);

@@ -39,7 +39,7 @@ int NewGroupValue(const Measure* pMeasure, GroupField field)
     constexpr int kMaxValue = std::numeric_limits<std::int8_t>::max();
     int nLargest = 0;
     for (const Note* n = pMeasure->pFirstNote; n; n = n->pNext)
-        if (n->*field > nLargest) nLargest = n->*field;
+        if (GroupValue(n, field) > nLargest) nLargest = GroupValue(n, field);
     if (nLargest < kMaxValue) return nLargest + 1;
     for (int g = 1; g <= kMaxValue; ++g)
         if (!CarriesGroup(pMeasure, field, g) && !CarriesGroup(pMeasure->pNext, field, -g)) return g;

@@ -13,6 +13,12 @@ inline GroupField GroupFieldOf(int nKind)
     return nKind == 1 ? &Note::chSlideGroup : &Note::chSlurGroup;
 }
 
+// A note's group value of one kind, signed.
+inline int GroupValue(const Note* pNote, GroupField field)
+{
+    return pNote->*field;
+}
+
 // Whether some note of the measure carries the value g.
 bool CarriesGroup(const Measure* pMeasure, GroupField field, int g);
 // The notes still in the group that the value g names in pMeasure: those of pMeasure carrying g

@@ -17,7 +17,7 @@ bool Adjacent(const Note* a, const Note* b)
 // in the next measure.
 bool OneGroup(const Note* a, const Note* b, GroupField field)
 {
-    const int ga = a->*field, gb = b->*field;
+    const int ga = GroupValue(a, field), gb = GroupValue(b, field);
     if (ga == 0 || gb == 0) return false;
     if (a->pMeasure == b->pMeasure) return ga == gb;
     return b->pMeasure == a->pMeasure->pNext && ga > 0 && gb == -ga;
@@ -47,7 +47,7 @@ int CMirvantaDoc::LinkNotes(Note* pFirst, Note* pSecond, int nKind)
     if (!Adjacent(a, b)) return kLinkNotAdjacent;
     if (OneGroup(a, b, field)) return kLinkAlreadyOneGroup;
     const bool bAcross = a->pMeasure != b->pMeasure;
-    const int ga = a->*field, gb = b->*field;
+    const int ga = GroupValue(a, field), gb = GroupValue(b, field);
     // v: the group both end in; w: b's former group, which joins it.
     int v = ga, w = gb;
     if (ga == 0 && gb != 0 && !bAcross) {
@@ -75,7 +75,7 @@ int CMirvantaDoc::UnlinkNotes(Note* pFirst, Note* pSecond)
     GroupField field = &Note::chSlurGroup;
     if (!OneGroup(a, b, field)) field = &Note::chSlideGroup;
     if (!OneGroup(a, b, field)) return kLinkNoSharedGroup;
-    const int ga = a->*field, gb = b->*field;
+    const int ga = GroupValue(a, field), gb = GroupValue(b, field);
     const bool bBefore = CarriedBefore(a, field, ga) || (ga < 0 && CarriesGroup(a->pMeasure->pPrev, field, -ga));
     const bool bAfter = CarriedAfter(b, field, gb) || (gb > 0 && CarriesGroup(b->pMeasure->pNext, field, -gb));
     const bool bAcross = a->pMeasure != b->pMeasure;
