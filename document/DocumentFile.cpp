@@ -30,6 +30,7 @@ void CMirvantaDoc::Serialize(CArchive& ar)
         return;
     }
     ReadSongBody(ar);
+    ResetHistory();
     UpdateAllViews(kHintSong);
 }
 

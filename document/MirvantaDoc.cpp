@@ -96,7 +96,6 @@ BOOL CMirvantaDoc::OnOpenDocument(const char* pszPathName)
         return FALSE;
     }
     ResetEditState();
-    ResetHistory();
     return TRUE;
 }
 

@@ -63,15 +63,17 @@ public:
     // Note editing (NoteEditing.cpp, NoteLinks.cpp). Each change ends in SongChanged.
     // Adds a note to the current measure with the input accidental; its pitch follows from the row.
     Note* InsertNote(int nStart, int nStaffY, int nDuration);
-    // Removes a note of the current measure; a group left with one note is dissolved.
+    // Removes a note of the current measure. A group left with one note is dissolved; one that
+    // keeps notes only in the next measure becomes a group of that measure.
     int DeleteNote(Note* pNote);
     // Orders a measure's notes by start, lower rows first at one start.
     int SortMeasureNotes(Measure* pMeasure);
     // The pitches of the current measure's notes from row, key signature and accidentals.
     int RecomputePitches();
-    // Joins pFirst and the note after it into one slur or slide group (LinkKind).
+    // Joins pFirst and pSecond, which starts where pFirst ends (in its measure or on the next
+    // downbeat), into one slur or slide group (LinkKind); a kLink result.
     int LinkNotes(Note* pFirst, Note* pSecond, int nKind);
-    // Separates two adjacent notes of one group.
+    // Separates two adjacent notes of one group, splitting it between them; a kLink result.
     int UnlinkNotes(Note* pFirst, Note* pSecond);
 
     // The input state of the note-input commands (NoteInput.cpp); no song change.

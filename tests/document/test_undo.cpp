@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/MirvantaDoc.h"
+#include "document/UndoHistory.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "platform/core/Resources.h"
@@ -273,4 +274,28 @@ TEST(Undo, NothingIsUndoneWhileASongPlays)
     doc.m_bPlaying = 1;
     EXPECT_FALSE(doc.CanRedo());
     EXPECT_FALSE(doc.Redo());
+}
+
+TEST(Undo, PastItsBudgetTheHistoryForgetsItsOldestSteps)
+{
+    // States of 1 MB that differ in every byte: each step keeps 2 MB.
+    constexpr std::size_t kStateBytes = std::size_t{1} << 20;
+    CUndoHistory history;
+    history.Reset(Bytes(kStateBytes, 0));
+    for (int i = 1; i <= 40; ++i) history.Record(Bytes(kStateBytes, static_cast<BYTE>(i)), i, true, i == 1);
+    EXPECT_LE(history.MemoryBytes(), CUndoHistory::kBudgetBytes);
+    int nUndone = 0;
+    CUndoHistory::Landing at{};
+    while (history.CanUndo()) {
+        at = history.Undo(false);
+        ++nUndone;
+    }
+    EXPECT_GT(nUndone, 5);
+    EXPECT_LT(nUndone, 40);
+    // The oldest state kept, whole; the saved one (the first) is gone, so the song stays modified.
+    EXPECT_EQ(*at.pState, Bytes(kStateBytes, static_cast<BYTE>(40 - nUndone)));
+    EXPECT_TRUE(at.bModified);
+    while (history.CanRedo()) at = history.Redo(false);
+    EXPECT_EQ(*at.pState, Bytes(kStateBytes, 40));
+    EXPECT_EQ(at.nMeasureIndex, 40);
 }
