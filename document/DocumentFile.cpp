@@ -30,6 +30,7 @@ void CMirvantaDoc::Serialize(CArchive& ar)
         return;
     }
     ReadSongBody(ar);
+    ResetHistory();
     UpdateAllViews(kHintSong);
 }
 
@@ -65,8 +66,10 @@ BOOL CMirvantaDoc::LoadSongBytes(const unsigned char* pBytes, std::size_t nSize)
         MessageBox(nullptr, txtSampleDamaged, txtAppCaption, MB_ICONWARNING);
         if (!m_pFirstMeasure) AppendMeasure();
         m_pCurMeasure = m_pFirstMeasure;
+        ResetHistory();
         return FALSE;
     }
+    ResetHistory();
     UpdateAllViews(kHintSong);
     return TRUE;
 }
@@ -89,6 +92,7 @@ bool LoadSongText(std::istream& in, CMirvantaDoc& doc, std::string* pError)
     const bool bParsed = ParseSongText(in, doc, nTempo, pError);
     doc.m_pPlayer->SetTempo(nTempo);
     doc.m_pCurMeasure = doc.m_pFirstMeasure;
+    doc.ResetHistory();
     doc.UpdateAllViews(kHintSong);
     return bParsed;
 }

@@ -1,5 +1,6 @@
 #include "document/MirvantaDoc.h"
 
+#include "document/UndoHistory.h"
 #include "fingering/BarreExtent.h"
 #include "fingering/FingeringEngine.h"
 #include "platform/core/WndBase.h"
@@ -7,9 +8,10 @@
 #include "playback/SongPlayer.h"
 
 
-CMirvantaDoc::CMirvantaDoc() : m_pPlayer(new CSongPlayer)
+CMirvantaDoc::CMirvantaDoc() : m_pPlayer(new CSongPlayer), m_pHistory(std::make_unique<CUndoHistory>())
 {
     m_pCurMeasure = m_pFirstMeasure;
+    ResetHistory();
 }
 
 CMirvantaDoc::~CMirvantaDoc()
@@ -81,6 +83,7 @@ BOOL CMirvantaDoc::OnNewDocument()
     m_pCurMeasure = m_pFirstMeasure;
     ResetEditState();
     m_pPlayer->SetTempo(kNewSongTempo);
+    ResetHistory();
     UpdateAllViews(kHintSong);
     return TRUE;
 }
@@ -108,8 +111,10 @@ int CMirvantaDoc::CompileSong()
 
 void CMirvantaDoc::SongChanged(SongHint hint, BOOL bMarkModified)
 {
+    const BOOL bWasModified = IsModified();
     if (bMarkModified) SetModifiedFlag();
     m_bFingeringDirty = 1;
+    RecordHistoryStep(bWasModified, bMarkModified);
     UpdateAllViews(hint);
 }
 

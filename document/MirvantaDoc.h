@@ -2,12 +2,15 @@
 // The song document: the song with its player, and the editor's state around them.
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Document.h"
 #include "song/Song.h"
 
 class CSongPlayer;
+class CUndoHistory;
 
 // What a change touched, for the views (the hint of UpdateAllViews).
 enum SongHint : LPARAM {
@@ -16,7 +19,19 @@ enum SongHint : LPARAM {
     kHintCurrentMeasure = 2,  // only which measure the score shows
     kHintMeasureContent = 3,  // notes or signatures of the current measure
     kHintSettings = 4,        // song-wide settings: tuning, capo, tempo, instrument
+    kHintNoteAdded = 5,       // one note added to the current measure, already drawn by the editor
 };
+
+// The two kinds of note group.
+enum LinkKind { kLinkSlur = 0, kLinkSlide = 1 };
+// Results of LinkNotes and UnlinkNotes.
+constexpr int kLinkDone = 0;
+constexpr int kLinkNoSharedGroup = 1;  // UnlinkNotes: the two notes share no group
+constexpr int kLinkAlreadyOneGroup = 2;
+constexpr int kLinkNotAdjacent = 3;
+// The change cannot be recorded: a group would run through three measures (a group value names a
+// group of its own measure or of the one before), or the measure has no group number left.
+constexpr int kLinkCannotRecord = 4;
 
 class CMirvantaDoc : public CDocument, public CSong {
 public:
@@ -44,6 +59,42 @@ public:
     // Replaces the song with the built-in sample's bytes (see LoadSongBytes), unmodified. FALSE
     // when nothing could be read: New has then been asked for.
     BOOL LoadSampleSong(const unsigned char* pBytes, std::size_t nSize);
+
+    // Note editing (NoteEditing.cpp, NoteLinks.cpp). Each change ends in SongChanged.
+    // Adds a note to the current measure with the input accidental; its pitch follows from the row.
+    Note* InsertNote(int nStart, int nStaffY, int nDuration);
+    // Removes a note of the current measure. A group left with one note is dissolved; one that
+    // keeps notes only in the next measure becomes a group of that measure.
+    int DeleteNote(Note* pNote);
+    // Orders a measure's notes by start, lower rows first at one start.
+    int SortMeasureNotes(Measure* pMeasure);
+    // The pitches of the current measure's notes from row, key signature and accidentals.
+    int RecomputePitches();
+    // Joins pFirst and pSecond, which starts where pFirst ends (in its measure or on the next
+    // downbeat), into one slur or slide group (LinkKind); a kLink result.
+    int LinkNotes(Note* pFirst, Note* pSecond, int nKind);
+    // Separates two adjacent notes of one group, splitting it between them; a kLink result.
+    int UnlinkNotes(Note* pFirst, Note* pSecond);
+
+    // The input state of the note-input commands (NoteInput.cpp); no song change.
+    void AddLength(int nTicks);
+    void SnapTriplet();
+    void ToggleTriplet();
+    void ClearLength();
+
+    // Undo and redo of song changes (DocUndo.cpp): each SongChanged is one step.
+    BOOL CanUndo() const;
+    BOOL CanRedo() const;
+    BOOL Undo();
+    BOOL Redo();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // The history's memory, in bytes.
+    std::size_t UndoMemoryBytes() const;
+    // Starts a fresh history at the song as it stands: New, Open, any song loaded in one piece.
+    void ResetHistory();
 
     // Document overrides.
     void DeleteContents() override;
@@ -85,6 +136,12 @@ private:
     void ReadSongBody(CArchive& ar);
     // Where the document posts the commands it asks for; null without a frame.
     CWndBase* ParentFrame() const;
+    // Records the change SongChanged reports; bWasModified is the flag before it.
+    void RecordHistoryStep(BOOL bWasModified, BOOL bMarksModified);
+    // Puts back a recorded state of the song, showing the measure at nMeasureIndex.
+    void RestoreHistoryState(const std::vector<BYTE>& state, int nMeasureIndex, BOOL bModified);
+
+    std::unique_ptr<CUndoHistory> m_pHistory;
 };
 
 // Replaces the document's song with the one in a song text (song/SongText.h): false with a message

@@ -20,6 +20,10 @@ void RegisterFrameResources()
                 {},
                 {txtMenuFileExit.Get(), ID_APP_EXIT, {}},
             }},
+            {txtMenuEdit.Get(), 0, {
+                {txtMenuEditUndo.Get(), ID_EDIT_UNDO, {}},
+                {txtMenuEditRedo.Get(), ID_EDIT_REDO, {}},
+            }},
             {txtMenuView.Get(), 0, {
                 {txtMenuViewToolBar.Get(), ID_VIEW_TOOLBAR, {}},
                 {txtMenuViewStatusBar.Get(), ID_VIEW_STATUS_BAR, {}},
@@ -35,6 +39,9 @@ void RegisterFrameResources()
             {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
             {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
             {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},
+            {FVIRTKEY | FCONTROL, 'Z', ID_EDIT_UNDO},
+            {FVIRTKEY | FCONTROL, 'Y', ID_EDIT_REDO},
+            {FVIRTKEY | FCONTROL | FSHIFT, 'Z', ID_EDIT_REDO},
             {FVIRTKEY, VK_F1, ID_HELP},
             {FVIRTKEY | FSHIFT, VK_F1, ID_CONTEXT_HELP},
             {FVIRTKEY, VK_F6, ID_NEXT_PANE},
@@ -50,6 +57,8 @@ void RegisterFrameResources()
         RegisterCommandString(ID_FILE_SAVE, txtCmdSave.Get());
         RegisterCommandString(ID_FILE_SAVE_AS, txtCmdSaveAs.Get());
         RegisterCommandString(ID_APP_EXIT, txtCmdExit.Get());
+        RegisterCommandString(ID_EDIT_UNDO, txtCmdUndo.Get());
+        RegisterCommandString(ID_EDIT_REDO, txtCmdRedo.Get());
         RegisterCommandString(ID_APP_ABOUT, txtCmdAbout.Get());
         RegisterCommandString(ID_CONTEXT_HELP, txtCmdContextHelp.Get());
         RegisterCommandString(ID_INDICATOR_KANA, txtIndicatorKana.Get());

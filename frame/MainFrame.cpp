@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kSamplePosition = 2;  // the sample item's place on the menu bar
+constexpr int kSamplePosition = 3;  // the sample item's place on the menu bar: after File, Edit, View
 constexpr int kPageMeasures = 8;
 
 constexpr UINT kPlayButtons[] = {ID_PLAY, ID_PLAY_RANGE, ID_PLAYLIST, ID_SEPARATOR, ID_PAUSE, ID_SEPARATOR, ID_STOP};

@@ -35,6 +35,7 @@ CMirvantaView::~CMirvantaView()
 
 void CMirvantaView::OnUpdate(LPARAM lHint)
 {
+    m_pDragNote = nullptr;  // the change may have taken it out of the song
     CMirvantaDoc* pDoc = GetDocument();
     CFrameWnd* pFrame = GetParentFrame();
     CWndBase* pBar = pFrame ? pFrame->FindChildControl(IDC_MEASURE_SCROLL) : nullptr;
@@ -42,7 +43,9 @@ void CMirvantaView::OnUpdate(LPARAM lHint)
         if (lHint == kHintSong || lHint == kHintMeasureList) pBar->SetScrollRange(1, pDoc->CountMeasures(), FALSE);
         if (lHint != kHintSettings) pBar->SetScrollPos(pDoc->m_pCurMeasure->nNumber, TRUE);
     }
-    CView::OnUpdate(lHint);
+    // A placed note is drawn by the editor at once; the rest of the score, a preview of the next
+    // measure included, stays as it is.
+    if (lHint != kHintNoteAdded) CView::OnUpdate(lHint);
 }
 
 CMirvantaDoc* CMirvantaView::GetDocument() const
@@ -61,6 +64,14 @@ const MessageMap* CMirvantaView::GetMessageMap() const
         msgmap::Command<&CMirvantaView::OnStop>(ID_STOP),
         msgmap::Command<&CMirvantaView::OnPause>(ID_PAUSE),
         msgmap::Command<&CMirvantaView::OnSampleSong>(ID_SAMPLE_SONG),
+        msgmap::Mouse<&CMirvantaView::OnLButtonDown>(WM_LBUTTONDOWN),
+        msgmap::Mouse<&CMirvantaView::OnRButtonDown>(WM_RBUTTONDOWN),
+        msgmap::Mouse<&CMirvantaView::OnRButtonUp>(WM_RBUTTONUP),
+        msgmap::CommandRange<&CMirvantaView::OnAccidental>(ID_NO_ACCIDENTAL, ID_SHARP),
+        msgmap::CommandRange<&CMirvantaView::OnAddLength>(ID_LENGTH_32, ID_LENGTH_2),
+        msgmap::Command<&CMirvantaView::OnLengthClear>(ID_LENGTH_CLEAR),
+        msgmap::Command<&CMirvantaView::OnTriplet>(ID_TRIPLET),
+        msgmap::Command<&CMirvantaView::OnNextMeasurePreview>(ID_NEXT_MEASURE_PREVIEW),
     };
     static const MessageMap kMap{CView::GetMessageMap(), kEntries};
     return &kMap;

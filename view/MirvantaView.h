@@ -3,6 +3,7 @@
 // plays. It owns no song data; the drawing lives in ScoreDraw and GuitarDraw, the song logic in
 // the document and the player.
 #include <cstdint>
+#include <functional>
 
 #include "platform/ui/View.h"
 #include "playback/TrackFormat.h"
@@ -13,6 +14,11 @@ struct Note;
 
 // Writes the measure text for nNumber into the measure bar's label of pFrame, when it has one.
 void SetMeasureLabel(CWndBase* pFrame, int nNumber);
+
+// The link a right-button drag asks for, as the note-link dialog answers when shown at ptShow (the
+// release point 10 pixels lower, in the view's client coordinates): 0 slur, 1 slide, 2 unlink, any
+// other value nothing (Cancel, or no choice made).
+using LinkChooser = std::function<int(CPoint ptShow)>;
 
 class CMirvantaView : public CView {
 public:
@@ -38,7 +44,25 @@ public:
     void OnPause();
     void OnSampleSong();
 
+    // Mouse editing (MouseEditing.cpp). The hit tests use the layout of the last score paint.
+    // The note of the current measure under a point, or null.
+    Note* NoteAt(int x, int y) const;
+    // A note starting on the next measure's downbeat, under a point right of the current measure
+    // where that measure's beginning is previewed; or null.
+    Note* PreviewNoteAt(int x, int y) const;
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+
+    // Note input (NoteInputCommands.cpp).
+    void OnAccidental(UINT nId);
+    void OnAddLength(UINT nId);
+    void OnLengthClear();
+    void OnTriplet();
+    void OnNextMeasurePreview();
+
     Note* m_pDragNote = nullptr;  // the note under a right-button drag
+    LinkChooser m_pfnChooseLink;   // without one a drag links nothing
 
 protected:
     const MessageMap* GetMessageMap() const override;
@@ -48,4 +72,10 @@ private:
     // Compiles a changed song; false when the user chose not to play an incompletely fingered one.
     bool CompileForPlay();
     void ShowGuitar();
+    // A note drawn at once: one of the current measure, or of the next measure's preview.
+    void DrawEditedNote(const Note* pNote);
+    // The second half of a right-button drag from pFirst to the later pSecond.
+    void LinkDraggedNotes(Note* pFirst, Note* pSecond, CPoint point);
+    // Repaints the whole score now: the grid follows the note length.
+    void RepaintScore();
 };

@@ -3,6 +3,7 @@
 // editing and the playing-position display. The values hold the results of the last paint.
 #include <array>
 
+#include "document/StaffRows.h"
 #include "platform/ui/Gdi.h"
 
 class CMirvantaDoc;
@@ -19,9 +20,6 @@ extern int g_nStringY[6];
 extern int g_nHandBandY;
 constexpr int g_nStringEndX = 956;  // where the strings end on the body picture
 
-// Natural sounding pitch of each staff row (row = nStaffY / 10).
-inline constexpr int g_nRowPitch[31] = {83, 81, 79, 77, 76, 74, 72, 71, 69, 67, 65, 64, 62, 60, 59, 57,
-                                        55, 53, 52, 50, 48, 47, 45, 43, 41, 40, 38, 36, 35, 33, 31};
 // Top-left corner of each glyph in the notation bitmap: digits 0..9, sharp, flat.
 inline constexpr CPoint g_ptGlyph[12] = {{39, 0},  {39, 35}, {39, 70}, {39, 105}, {61, 0},  {61, 35},
                                          {61, 70}, {61, 105}, {83, 0}, {83, 35},  {83, 70}, {94, 70}};

@@ -85,10 +85,10 @@ TEST_F(MainFrameTest, TheSampleItemOfTheMenuCarriesTheSampleSongCommand)
 {
     CMenu* menu = Frame()->GetMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->GetMenuItemCount(), 4);
-    EXPECT_EQ(menu->GetMenuItemID(2), 366u);
+    EXPECT_EQ(menu->GetMenuItemCount(), 5);  // File, Edit, View, the sample item, Help
+    EXPECT_EQ(menu->GetMenuItemID(3), 366u);
     CString text;
-    menu->GetMenuString(2, text, MF_BYPOSITION);
+    menu->GetMenuString(3, text, MF_BYPOSITION);
     EXPECT_EQ(text, CString(txtMenuSampleSong.Get()));
 }
 

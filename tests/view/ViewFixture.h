@@ -16,9 +16,8 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/UiSeams.h"
 #include "tests/platform/ui/OfflineSession.h"
+#include "tests/view/ScoreInput.h"
 #include "view/MirvantaView.h"
-
-inline QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // Stands in for the measure bar's scroll bar and label, recording what the view does to them.
 class RecordingControl : public CWndBase {

@@ -1,0 +1,163 @@
+// Editing the score with the mouse: the left button places a note of the input length and
+// accidental, with Shift it deletes one; a right-button drag from a note to the next groups or
+// ungroups the two. The mouse does nothing while a song plays.
+#include <utility>
+
+#include "document/MirvantaDoc.h"
+#include "platform/core/MessageBox.h"
+#include "platform/ui/DC.h"
+#include "res/Texts.h"
+#include "view/MirvantaView.h"
+#include "view/ScoreDraw.h"
+#include "view/ViewLayout.h"
+
+namespace {
+
+constexpr int kRowPixels = 10;
+constexpr int kDialogBelowPixels = 10;  // the link dialog opens this far below the release point
+
+int RowAt(int y)
+{
+    return (y - g_nScoreTop) / kRowPixels * kRowPixels;
+}
+
+bool InRowBand(int y)
+{
+    return y >= g_nScoreTop && y <= g_nScoreBottom;
+}
+
+// Whether a note of nDuration ticks at tick t on row would start on or inside a note of that row,
+// run into the next one, or start under the part of a previous-measure note carried into this one.
+bool PlacementCollides(const Measure* m, int t, int row, int nDuration)
+{
+    for (const Note* n = m->pFirstNote; n; n = n->pNext) {
+        if (n->nStaffY != row) continue;
+        if (t == n->nStart || (n->nStart < t && t < n->nStart + n->nDuration) || (t < n->nStart && n->nStart < t + nDuration))
+            return true;
+    }
+    if (const Measure* prev = m->pPrev) {
+        const int P = MeasureLength(prev);
+        for (const Note* n = prev->pFirstNote; n; n = n->pNext) {
+            const int nCarried = n->nStart + n->nDuration - P;
+            if (nCarried > 0 && n->nStaffY == row && (t == 0 || (0 < t && t < nCarried))) return true;
+        }
+    }
+    return false;
+}
+
+// The warning for a grouping the document refused: its text and caption.
+struct LinkRefusal {
+    int nChoice;
+    int nResult;
+    const ScrambledText* pText;
+    const ScrambledText* pCaption;
+};
+
+constexpr int kChooseSlur = 0, kChooseSlide = 1, kChooseUnlink = 2;
+
+void WarnRefusedLink(CWnd* pWnd, int nChoice, int nResult)
+{
+    static const LinkRefusal kRefusals[] = {
+        {kChooseSlur, kLinkAlreadyOneGroup, &txtSlurAlready, &txtSlurAlreadyCaption},
+        {kChooseSlur, kLinkNotAdjacent, &txtSlurApart, &txtSlurApartCaption},
+        {kChooseSlur, kLinkCannotRecord, &txtSlurTooLong, &txtSlurTooLongCaption},
+        {kChooseSlide, kLinkAlreadyOneGroup, &txtSlideAlready, &txtSlideAlreadyCaption},
+        {kChooseSlide, kLinkNotAdjacent, &txtSlideApart, &txtSlideApartCaption},
+        {kChooseSlide, kLinkCannotRecord, &txtSlideTooLong, &txtSlideTooLongCaption},
+        {kChooseUnlink, kLinkNoSharedGroup, &txtUnlinkNoGroup, &txtUnlinkNoGroupCaption},
+        {kChooseUnlink, kLinkCannotRecord, &txtUnlinkNoNumber, &txtUnlinkNoNumberCaption},
+    };
+    for (const LinkRefusal& r : kRefusals)
+        if (r.nChoice == nChoice && r.nResult == nResult) MessageBox(pWnd, *r.pText, *r.pCaption, MB_ICONWARNING);
+}
+
+}  // namespace
+
+Note* CMirvantaView::NoteAt(int x, int y) const
+{
+    const Measure* m = GetDocument()->m_pCurMeasure;
+    const int L = g_nScoreLeft;
+    if (!m || x < L || x > L + MeasureLength(m) || !InRowBand(y)) return nullptr;
+    const int row = RowAt(y), t = x - L;
+    for (Note* n = m->pFirstNote; n; n = n->pNext)
+        if (n->nStaffY == row && n->nStart <= t && t < n->nStart + n->nDuration) return n;
+    return nullptr;
+}
+
+Note* CMirvantaView::PreviewNoteAt(int x, int y) const
+{
+    const Measure* m = GetDocument()->m_pCurMeasure;
+    const Measure* next = m ? m->pNext : nullptr;
+    const int nEnd = g_nScoreLeft + MeasureLength(m);
+    if (!next || x < nEnd || !InRowBand(y)) return nullptr;
+    const int row = RowAt(y);
+    for (Note* n = next->pFirstNote; n; n = n->pNext)
+        if (n->nStaffY == row && n->nStart == 0 && x - nEnd < n->nDuration) return n;
+    return nullptr;
+}
+
+void CMirvantaView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CMirvantaDoc* pDoc = GetDocument();
+    const Measure* m = pDoc->m_pCurMeasure;
+    if (pDoc->m_bPlaying || !m) return;
+    const int L = g_nScoreLeft;
+    if (point.x < L || point.x > L + MeasureLength(m) || !InRowBand(point.y)) return;
+    if (nFlags & MK_SHIFT) {
+        // The document's change repaints the view.
+        if (Note* n = NoteAt(point.x, point.y)) pDoc->DeleteNote(n);
+        return;
+    }
+    const int nDuration = pDoc->m_nNoteLength;
+    if (nDuration == 0) return;
+    const int row = RowAt(point.y);
+    const int s = SnapStep(pDoc);
+    const int t = (point.x - L) / s * s;
+    if (PlacementCollides(m, t, row, nDuration)) return;
+    DrawEditedNote(pDoc->InsertNote(t, row, nDuration));
+}
+
+void CMirvantaView::OnRButtonDown(UINT, CPoint point)
+{
+    if (GetDocument()->m_bPlaying) return;
+    m_pDragNote = NoteAt(point.x, point.y);
+}
+
+void CMirvantaView::OnRButtonUp(UINT, CPoint point)
+{
+    Note* pDrag = std::exchange(m_pDragNote, nullptr);
+    if (GetDocument()->m_bPlaying || !pDrag) return;
+    Note* pTarget = NoteAt(point.x, point.y);
+    if (!pTarget) pTarget = PreviewNoteAt(point.x, point.y);
+    if (!pTarget || pTarget == pDrag) return;
+    // The drag goes forward in time.
+    if (pDrag->pMeasure == pTarget->pMeasure && pDrag->nStart >= pTarget->nStart) return;
+    LinkDraggedNotes(pDrag, pTarget, point);
+}
+
+void CMirvantaView::LinkDraggedNotes(Note* pFirst, Note* pSecond, CPoint point)
+{
+    CMirvantaDoc* pDoc = GetDocument();
+    pFirst->bSelected = pSecond->bSelected = 1;
+    DrawEditedNote(pFirst);
+    DrawEditedNote(pSecond);
+    const int nChoice = m_pfnChooseLink ? m_pfnChooseLink(CPoint(point.x, point.y + kDialogBelowPixels)) : -1;
+    int nResult = kLinkDone;
+    switch (nChoice) {
+    case kChooseSlur: nResult = pDoc->LinkNotes(pFirst, pSecond, kLinkSlur); break;
+    case kChooseSlide: nResult = pDoc->LinkNotes(pFirst, pSecond, kLinkSlide); break;
+    case kChooseUnlink: nResult = pDoc->UnlinkNotes(pFirst, pSecond); break;
+    default: break;
+    }
+    if (nResult != kLinkDone) WarnRefusedLink(this, nChoice, nResult);
+    pFirst->bSelected = pSecond->bSelected = 0;
+    Invalidate(TRUE);
+}
+
+void CMirvantaView::DrawEditedNote(const Note* pNote)
+{
+    CDC* pDC = GetDC();
+    if (pNote->pMeasure == GetDocument()->m_pCurMeasure) DrawNote(pDC, pNote);
+    else DrawPreviewNote(pDC, pNote);
+    ReleaseDC(pDC);
+}
