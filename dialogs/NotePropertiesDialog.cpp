@@ -1,5 +1,7 @@
 #include "dialogs/NotePropertiesDialog.h"
 
+#include <initializer_list>
+
 #include "dialogs/DialogModal.h"
 #include "dialogs/templates/DialogTables.h"
 #include "res/Ids.h"
@@ -12,7 +14,7 @@ constexpr int kHighestPosition = 19;
 
 // Buttons labelled with a number; the same number, the same label.
 constexpr struct {
-    UINT nID;
+    int nID;
     int nNumber;
 } kNumberedButtons[] = {
     {IDC_FINGER_OPEN, 0}, {IDC_FINGER_1, 1},       {IDC_FINGER_2, 2},       {IDC_FINGER_3, 3},
@@ -71,7 +73,8 @@ BOOL CNotePropertiesDialog::OnInitDialog()
     SetDlgItemText(IDC_FINGER_GROUP, txtNotePropsFingerGroup);
     SetDlgItemText(IDC_STRING_GROUP, txtNotePropsStringGroup);
     SetDlgItemText(IDC_HARMONIC_GROUP, txtNotePropsHarmonicGroup);
-    for (UINT nID : {IDC_FINGER_NONE, IDC_STRING_NONE, IDC_HARMONIC_NONE}) SetDlgItemText(nID, txtNotePropsNone);
+    for (int nID : std::initializer_list<int>{IDC_FINGER_NONE, IDC_STRING_NONE, IDC_HARMONIC_NONE})
+        SetDlgItemText(nID, txtNotePropsNone);
     for (const auto& button : kNumberedButtons) {
         CString label;
         label.Format(txtNotePropsNumber, button.nNumber);

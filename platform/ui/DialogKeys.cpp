@@ -1,8 +1,8 @@
 // The dialog manager's keys: what Enter, Escape and the arrows do in a dialog, whichever control
 // has the focus.
+#include <QAbstractButton>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <algorithm>
 
 #include "platform/ui/DialogItems.h"

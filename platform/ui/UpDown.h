@@ -1,6 +1,5 @@
 #pragma once
 // Window-layer internal: the up-down control, two arrows that step the integer in their buddy.
-#include <QPointer>
 #include <QWidget>
 #include <optional>
 

@@ -66,8 +66,7 @@ public:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
 
     void GetClientRect(LPRECT lpRect) const;
-    // The window's rectangle with its frame: on the screen for a top-level window, in the
-    // parent's client area for a child.
+    // The window's rectangle on the screen, its frame included.
     void GetWindowRect(LPRECT lpRect) const;
     void ClientToScreen(LPPOINT lpPoint) const;
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);

@@ -11,6 +11,7 @@
 #include "platform/core/DlgTemplate.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/UiSeams.h"
+#include "res/Resources.h"
 
 constexpr int IDC_VALUE = 100;
 constexpr int IDC_SPIN = 101;
@@ -19,6 +20,8 @@ constexpr int IDC_A1 = 103, IDC_A2 = 104, IDC_A3 = 105;
 constexpr int IDC_GROUP = 106;
 constexpr int IDC_B1 = 107, IDC_B2 = 108;
 constexpr int IDC_CHECK = 109;
+constexpr int IDC_ICON = 110;
+constexpr int kAppIcon = 128;
 
 using K = ControlKind;
 constexpr ControlRow kProbeControls[] = {
@@ -34,6 +37,7 @@ constexpr ControlRow kProbeControls[] = {
     {IDC_CHECK, K::CheckBox, 10, 50, 50, 10},
     {IDOK, K::OkButtonGroup, 130, 10, 40, 14},
     {IDCANCEL, K::CancelButton, 130, 30, 40, 14},
+    {IDC_ICON, K::Icon, 130, 50, 10, 10, kAppIcon},
 };
 constexpr DialogTable kProbeTable{"CProbeDialog", false, 180, 90, kProbeControls};
 
@@ -108,7 +112,11 @@ bool Checked(CDialog& dlg, int nID)
 
 class DialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { uitest::Reset(); }
+    void SetUp() override
+    {
+        InstallResources();
+        uitest::Reset();
+    }
     void TearDown() override
     {
         EXPECT_EQ(uitest::PendingAnswers(), 0u);
@@ -132,15 +140,19 @@ TEST_F(DialogTest, MembersFillTheControlsAndComeBackOnOk)
                                       EXPECT_EQ(TextOf(d, IDC_LIST), CString("a"));
                                       for (int id : {IDC_A1, IDC_A2, IDC_A3, IDC_B1, IDC_CHECK}) EXPECT_FALSE(Checked(d, id)) << id;
                                       EXPECT_TRUE(Checked(d, IDC_B2));
+                                      // An icon static takes its picture's size.
+                                      EXPECT_EQ(d.GetDlgItem(IDC_ICON)->GetWidget()->size(), QSize(32, 32));
                                   })
                                   .Click(IDC_A2)
                                   .Click(IDC_B1)
                                   .Click(IDC_CHECK)
                                   .Type(IDC_VALUE, "12")
+                                  .Key(Qt::Key_Tab)  // to the list, then its next entry
+                                  .Key(Qt::Key_Down)
                                   .Click(IDOK));
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_nValue, 12);
-    EXPECT_EQ(dlg.m_nList, 1);
+    EXPECT_EQ(dlg.m_nList, 2);
     EXPECT_EQ(dlg.m_nFirst, 1);
     EXPECT_EQ(dlg.m_nSecond, 0);
     EXPECT_EQ(dlg.m_bCheck, 1);
