@@ -59,6 +59,48 @@ constexpr int IDB_MEASURE_EDIT_BAR = 172;
 constexpr int IDB_NOTE_BAR = 173;
 constexpr int IDR_SAMPLE_SONG = 175;      // type SONG
 
+// Dialogs. Every dialog's template is built in memory; the number its constructor passes is never
+// looked up.
+constexpr UINT IDD_IN_MEMORY = 1;
+// The note warning notice.
+constexpr UINT IDC_WARNING_PICTURE = 300;
+constexpr UINT IDC_WARNING_TEXT = 301;
+// The note-properties dialog: three radio groups, each framed by its group box, then the hand
+// position, the two marks.
+constexpr UINT IDC_FINGER_GROUP = 235;
+constexpr UINT IDC_FINGER_NONE = 236;
+constexpr UINT IDC_FINGER_OPEN = 237;
+constexpr UINT IDC_FINGER_1 = 238;
+constexpr UINT IDC_FINGER_2 = 239;
+constexpr UINT IDC_FINGER_3 = 240;
+constexpr UINT IDC_FINGER_4 = 241;
+constexpr UINT IDC_STRING_GROUP = 242;
+constexpr UINT IDC_STRING_NONE = 243;
+constexpr UINT IDC_STRING_1 = 244;
+constexpr UINT IDC_STRING_2 = 245;
+constexpr UINT IDC_STRING_3 = 246;
+constexpr UINT IDC_STRING_4 = 247;
+constexpr UINT IDC_STRING_5 = 248;
+constexpr UINT IDC_STRING_6 = 249;
+constexpr UINT IDC_HARMONIC_GROUP = 250;
+constexpr UINT IDC_HARMONIC_NONE = 251;
+constexpr UINT IDC_HARMONIC_FRET3 = 252;
+constexpr UINT IDC_HARMONIC_FRET4 = 253;
+constexpr UINT IDC_HARMONIC_FRET5 = 254;
+constexpr UINT IDC_HARMONIC_FRET7 = 255;
+constexpr UINT IDC_HARMONIC_FRET9 = 256;
+constexpr UINT IDC_HARMONIC_FRET12 = 257;
+constexpr UINT IDC_POSITION_LABEL = 258;
+constexpr UINT IDC_POSITION = 259;
+constexpr UINT IDC_POSITION_SPIN = 260;
+constexpr UINT IDC_STACCATO = 261;
+constexpr UINT IDC_HALF_SPEED = 262;
+// The note-link dialog.
+constexpr UINT IDC_LINK_GROUP = 181;
+constexpr UINT IDC_LINK_SLUR = 182;
+constexpr UINT IDC_LINK_SLIDE = 183;
+constexpr UINT IDC_LINK_REMOVE = 184;
+
 // Messages the player posts to the view.
 constexpr UINT WM_PLAY_MEASURE = WM_USER + 1;    // wParam: the measure number
 constexpr UINT WM_PLAY_FINGERING = WM_USER + 2;  // the hand picture (see playback/HandDisplayBlock.h)

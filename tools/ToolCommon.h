@@ -18,3 +18,4 @@ int CmdCompile(const ToolArgs& args);
 int CmdExportMidi(const ToolArgs& args);
 int CmdRender(const ToolArgs& args);
 int CmdPlay(const ToolArgs& args);
+int CmdDialogTemplates(const ToolArgs& args);

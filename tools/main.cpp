@@ -20,6 +20,7 @@ const Command kCommands[] = {
     {"compile", CmdCompile, "compile FILE            the song's MIDI track in hex, 32 bytes a line"},
     {"export-midi", CmdExportMidi, "export-midi FILE OUT.mid  a Standard MIDI File (type 0)"},
     {"render", CmdRender, "render FILE OUT.wav     the song through FluidSynth into a WAV file, offline"},
+    {"dialog-templates", CmdDialogTemplates, "dialog-templates        each dialog's template bytes in hex, 32 bytes a line"},
     {"play", CmdPlay, "play FILE [--midi-out SPEC] [--virtual-clock] [--timer-log PATH]  play in real time"},
 };
 

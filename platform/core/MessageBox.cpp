@@ -51,3 +51,26 @@ int MessageBox(CWndBase* pOwner, const char* pszText, const char* pszCaption, UI
 {
     return Handler()(MessageBoxRequest{pOwner, pszText, pszCaption, nType});
 }
+
+namespace {
+
+BeepHandler& Beeper()
+{
+    static BeepHandler handler = [](UINT) {};
+    return handler;
+}
+
+}  // namespace
+
+BeepHandler SetBeepHandler(BeepHandler handler)
+{
+    BeepHandler old = std::move(Beeper());
+    Beeper() = handler ? std::move(handler) : BeepHandler([](UINT) {});
+    return old;
+}
+
+BOOL MessageBeep(UINT uType)
+{
+    Beeper()(uType);
+    return TRUE;
+}

@@ -25,3 +25,8 @@ int MessageBox(CWndBase* pOwner, const char* pszText, const char* pszCaption, UI
 
 // The answer a box gives when nobody is there to press a button.
 int DefaultMessageBoxAnswer(UINT nType);
+
+// The warning sound. The window layer installs the real one; without a window nothing sounds.
+using BeepHandler = std::function<void(UINT uType)>;
+BeepHandler SetBeepHandler(BeepHandler handler);
+BOOL MessageBeep(UINT uType);

@@ -3,17 +3,14 @@
 // rows of bands, the status bar and dialog bars laid out from a template.
 #include <vector>
 
+#include "platform/core/WinStyles.h"
 #include "platform/ui/Wnd.h"
 
 class CBitmap;
 class QObject;
 struct LockKeyState;
 
-// Control and bar styles (accepted for the record; the layout follows the calls).
-constexpr DWORD WS_CHILD = 0x40000000;
-constexpr DWORD WS_VISIBLE = 0x10000000;
-constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
-constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
+// Bar styles (accepted for the record; the layout follows the calls).
 constexpr DWORD SBS_HORZ = 0x0000;
 constexpr DWORD CBRS_ALIGN_TOP = 0x1000;
 constexpr DWORD CBRS_ALIGN_BOTTOM = 0x4000;

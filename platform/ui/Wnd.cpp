@@ -1,10 +1,14 @@
 #include "platform/ui/Wnd.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -257,6 +261,58 @@ void CWnd::GetClientRect(LPRECT lpRect) const
     *lpRect = w ? RECT{0, 0, w->width(), w->height()} : RECT{0, 0, 0, 0};
 }
 
+void CWnd::GetWindowRect(LPRECT lpRect) const
+{
+    const QWidget* w = m_impl->widget;
+    if (!w) {
+        *lpRect = RECT{0, 0, 0, 0};
+        return;
+    }
+    const QRect r = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void CWnd::ClientToScreen(LPPOINT lpPoint) const
+{
+    const QWidget* w = m_impl->widget;
+    if (!w) return;
+    const QPoint p = w->mapToGlobal(QPoint(lpPoint->x, lpPoint->y));
+    lpPoint->x = p.x();
+    lpPoint->y = p.y();
+}
+
+const CWnd CWnd::wndTop;
+
+BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
+{
+    QWidget* w = m_impl->widget;
+    if (!w) return FALSE;
+    if (!(nFlags & SWP_NOSIZE)) {
+        // The size includes the frame, as GetWindowRect gives it.
+        const QSize frame = w->isWindow() ? w->frameGeometry().size() - w->size() : QSize(0, 0);
+        w->resize(std::max(0, cx - frame.width()), std::max(0, cy - frame.height()));
+    }
+    if (!(nFlags & SWP_NOMOVE)) w->move(x, y);
+    if (!(nFlags & SWP_NOZORDER) && pWndInsertAfter == &wndTop) w->raise();
+    if (nFlags & SWP_SHOWWINDOW) w->show();
+    if (nFlags & SWP_HIDEWINDOW) w->hide();
+    if (w->isWindow()) KeepOnScreen(w);
+    return TRUE;
+}
+
+void KeepOnScreen(QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) screen = window->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    // Past the right or bottom edge first, so a window larger than the screen shows its top left.
+    const int x = std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
+    const int y = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top()) window->move(x, y);
+}
+
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL)
 {
     if (QWidget* w = m_impl->widget) w->setGeometry(x, y, nWidth, nHeight);
@@ -327,6 +383,7 @@ void CWnd::SetWindowText(LPCTSTR lpszString)
     const QString text = QString::fromUtf8(lpszString ? lpszString : "");
     if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text);
+    else if (auto* box = qobject_cast<QGroupBox*>(w)) box->setTitle(text);
     else if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(text);
     else w->setWindowTitle(text);
 }
@@ -338,6 +395,8 @@ CString CWnd::GetWindowText() const
     QString text;
     if (auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
     else if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
+    else if (auto* box = qobject_cast<const QGroupBox*>(w)) text = box->title();
+    else if (auto* list = qobject_cast<const QComboBox*>(w)) text = list->currentText();
     else if (auto* edit = qobject_cast<const QLineEdit*>(w)) text = edit->text();
     else text = w->windowTitle();
     return CString(text.toUtf8().toStdString());

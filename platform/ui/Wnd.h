@@ -66,7 +66,14 @@ public:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
 
     void GetClientRect(LPRECT lpRect) const;
+    // The window's rectangle on the screen, its frame included.
+    void GetWindowRect(LPRECT lpRect) const;
+    void ClientToScreen(LPPOINT lpPoint) const;
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    // Moves, sizes, raises, shows or hides as the SWP_ flags say. A top-level window is kept
+    // wholly on its screen.
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    static const CWnd wndTop;
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL bEnable = TRUE);

@@ -48,3 +48,6 @@ struct WndImpl {
 
 // The CWnd behind a widget, or null.
 CWnd* WndFromWidget(const QWidget* widget);
+
+// Moves a top-level window as little as needed to show it whole on its screen.
+void KeepOnScreen(QWidget* window);

@@ -1,0 +1,16 @@
+#include "dialogs/DialogModal.h"
+
+INT_PTR DoModalFromTable(CDialog& dlg, const DialogTable& table)
+{
+    const std::optional<std::vector<BYTE>> bytes = BuildTemplate(table);
+    if (!bytes) return IDCANCEL;
+    dlg.InitModalIndirect(*bytes);
+    return dlg.CDialog::DoModal();
+}
+
+void MoveDialogTo(CDialog& dlg, CPoint ptScreen)
+{
+    CRect rc;
+    dlg.GetWindowRect(&rc);
+    dlg.SetWindowPos(&CWnd::wndTop, ptScreen.x, ptScreen.y, rc.Width(), rc.Height(), SWP_SHOWWINDOW);
+}

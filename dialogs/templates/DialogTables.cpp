@@ -1,0 +1,7 @@
+#include "dialogs/templates/DialogTables.h"
+
+std::span<const DialogTable* const> AllDialogTables()
+{
+    static const DialogTable* const kAll[] = {&kNoteWarningTable, &kNotePropertiesTable, &kNoteLinkTable};
+    return kAll;
+}
