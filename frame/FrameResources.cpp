@@ -18,6 +18,8 @@ void RegisterFrameResources()
                 {txtMenuFileSave.Get(), ID_FILE_SAVE, {}},
                 {txtMenuFileSaveAs.Get(), ID_FILE_SAVE_AS, {}},
                 {},
+                {txtMenuRecentFiles.Get(), ID_FILE_MRU_FILE1, {}},
+                {},
                 {txtMenuFileExit.Get(), ID_APP_EXIT, {}},
             }},
             {txtMenuView.Get(), 0, {
@@ -49,6 +51,7 @@ void RegisterFrameResources()
         RegisterCommandString(ID_FILE_OPEN, txtCmdOpen.Get());
         RegisterCommandString(ID_FILE_SAVE, txtCmdSave.Get());
         RegisterCommandString(ID_FILE_SAVE_AS, txtCmdSaveAs.Get());
+        RegisterCommandString(ID_FILE_MRU_FILE1, txtCmdOpenRecent.Get());
         RegisterCommandString(ID_APP_EXIT, txtCmdExit.Get());
         RegisterCommandString(ID_APP_ABOUT, txtCmdAbout.Get());
         RegisterCommandString(ID_CONTEXT_HELP, txtCmdContextHelp.Get());

@@ -33,6 +33,7 @@ constexpr UINT MK_CONTROL = 0x0008;
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOW = 5;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMAXIMIZED = 3;
 
 // Standard command and control identifiers.
 constexpr UINT ID_HELP_FINDER = 57667;

@@ -39,6 +39,12 @@ struct TOOLTIPTEXTA {
     UINT uFlags;
 };
 
+// Where a top-level window stands when it is not maximized, and whether it is.
+struct WINDOWPLACEMENT {
+    UINT showCmd;           // SW_SHOWNORMAL or SW_SHOWMAXIMIZED
+    RECT rcNormalPosition;  // the area inside the window frame, in screen pixels
+};
+
 class CWnd : public CCmdTarget, public CWndBase {
 public:
     CWnd();
@@ -68,6 +74,12 @@ public:
     void GetClientRect(LPRECT lpRect) const;
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     BOOL ShowWindow(int nCmdShow);
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
+    // Places a top-level window, kept on a screen: a window larger than the screen shrinks to it,
+    // and one that reaches past the screen's edges is moved in (onto the primary screen when its
+    // centre is on none). A hidden window stays hidden and shows in that state. FALSE for an
+    // empty rectangle.
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
