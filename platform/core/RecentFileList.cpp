@@ -86,8 +86,9 @@ CRecentFileList::CRecentFileList(const char* pszSection, const char* pszEntryPre
 
 BOOL CRecentFileList::Add(const char* pszPathName)
 {
+    if (!pszPathName || !*pszPathName) return FALSE;
     std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(pszPathName ? pszPathName : "", ec).lexically_normal();
+    const std::filesystem::path full = std::filesystem::absolute(pszPathName, ec).lexically_normal();
     if (ec || !IsShowable(full.native())) return FALSE;
     const CString path(full.native());
     std::erase(m_paths, path);

@@ -81,6 +81,7 @@ protected:
             ::setenv("MIRVANTA_MIDI_OUT", ("wav:" + (m_dir / "out.wav").string()).c_str(), 1);
             ::setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
             ::setenv("XDG_CACHE_HOME", (m_dir / "cache").c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
             if (bSongChanged) ::setenv("MIRVANTA_TEST_SONG_CHANGED", "1", 1);
             const int out = ::open((m_dir / "output.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
             ::dup2(out, 1);
