@@ -47,13 +47,14 @@ void RestoreWindowState(CFrameWnd* pFrame)
     const CWinAppBase* app = AfxGetApp();
     if (!app) return;
     const CProfile& profile = app->GetProfile();
+    // The entry's number when it lies in nMin..kMaxCoordinatePx; else nMin - 1, never a window's.
     const auto read = [&](const char* pszEntry, int nMin) {
         const int value = profile.GetInt(kSection, pszEntry, nMin - 1);
-        return value >= nMin && value <= kMaxCoordinatePx ? value : nMin - 1;
+        return value <= kMaxCoordinatePx ? value : nMin - 1;
     };
     const int left = read("Left", -kMaxCoordinatePx), top = read("Top", -kMaxCoordinatePx);
     const int width = read("Width", kMinSidePx), height = read("Height", kMinSidePx);
-    if (left >= -kMaxCoordinatePx && top >= -kMaxCoordinatePx && width > 0 && height > 0) {
+    if (left >= -kMaxCoordinatePx && top >= -kMaxCoordinatePx && width >= kMinSidePx && height >= kMinSidePx) {
         WINDOWPLACEMENT wp {};
         wp.showCmd = profile.GetInt(kSection, "Maximized", 0) == 1 ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
         wp.rcNormalPosition = CRect(left, top, left + width, top + height);

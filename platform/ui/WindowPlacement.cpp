@@ -27,7 +27,8 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl)
     if (screen) {
         // A screen that was there when the window closed may be gone now.
         const QRect avail = screen->availableGeometry();
-        r.setSize(r.size().boundedTo(avail.size()));
+        // Placed at the size it will have: never below what its bars need.
+        r.setSize(r.size().expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize()).boundedTo(avail.size()));
         r.moveLeft(std::clamp(r.left(), avail.left(), avail.left() + avail.width() - r.width()));
         r.moveTop(std::clamp(r.top(), avail.top(), avail.top() + avail.height() - r.height()));
     }

@@ -1,6 +1,6 @@
 // The built program ended by a signal, as a logout, Ctrl+C or a closed terminal ends it: it ends in
-// order — the WAV output gets its sizes, a changed song is kept for the next start — and its parent
-// still sees the signal.
+// order — the WAV output gets its sizes, a changed song and the window's state are kept for the
+// next start — and its parent still sees the signal.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -133,6 +133,7 @@ TEST_F(QuitBySignal, TheProgramEndsInOrderAndKeepsAChangedSong)
     for (const auto& c : cases) {
         SCOPED_TRACE(::strsignal(c.nSignal));
         fs::remove_all(m_dir / "data");
+        fs::remove_all(m_dir / "config");
         fs::remove(m_dir / "out.wav");
         const pid_t pid = Start(c.bSongChanged);
         ASSERT_GT(pid, 0);
@@ -148,6 +149,9 @@ TEST_F(QuitBySignal, TheProgramEndsInOrderAndKeepsAChangedSong)
         EXPECT_EQ(LittleEndian32(wav, 4), wav.size() - 8);
         EXPECT_EQ(wav.substr(36, 4), "data");
         EXPECT_EQ(LittleEndian32(wav, 40), wav.size() - 44);
+
+        // The window's state is kept as when the user closes it.
+        EXPECT_NE(Slurp(m_dir / "config/mirvanta/mirvanta.conf").find("[Main Window]"), std::string::npos);
 
         const std::vector<fs::path> kept = KeptSongs();
         if (!c.bSongChanged) {
