@@ -2,6 +2,9 @@
 # or scripts/package). The program needs no files beside its executable: its texts, pictures and
 # sample song are built into it, so an installed copy runs under any prefix.
 include(GNUInstallDirs)
+# Installing and packaging take what was built (scripts/package builds first) instead of walking
+# every target again, which keeps a package build to seconds.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(MIRVANTA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/mirvanta)
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/gz)
@@ -48,8 +51,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mirvanta)
 set(CPACK_PACKAGE_CONTACT "Mirvanta developers <mirvanta@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "classical guitar tutor with fingering and playback")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "classical guitar tutor with fingering and playback
-Mirvanta shows a piece of guitar music one measure at a time as a staff
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Mirvanta shows a piece of guitar music one measure at a time as a staff
 grid, works out the string, fret and left-hand finger of every note by the
 rules of classical technique, and plays the piece through FluidSynth while
 an animated guitar neck shows the sounding strings and the left hand.
