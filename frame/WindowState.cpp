@@ -12,7 +12,10 @@ constexpr int kMinSidePx = 100;
 constexpr int kMaxCoordinatePx = 100000;
 
 // The bars the View menu shows and hides, by their commands.
-constexpr struct { UINT nID; const char* pszEntry; } kBars[] = {
+constexpr struct {
+    UINT nID;
+    const char* pszEntry;
+} kBars[] = {
     {ID_VIEW_TOOLBAR, "ToolBar"},
     {ID_VIEW_STATUS_BAR, "StatusBar"},
 };
@@ -29,7 +32,7 @@ bool IsBarShown(CFrameWnd* pFrame, UINT nID)
 void SaveWindowState(CFrameWnd* pFrame)
 {
     CWinAppBase* app = AfxGetApp();
-    WINDOWPLACEMENT wp {};
+    WINDOWPLACEMENT wp{};
     if (!app || !pFrame->IsWindowVisible() || !pFrame->GetWindowPlacement(&wp)) return;
     CProfile& profile = app->GetProfile();
     const CRect r(wp.rcNormalPosition);
@@ -55,7 +58,7 @@ void RestoreWindowState(CFrameWnd* pFrame)
     const int left = read("Left", -kMaxCoordinatePx), top = read("Top", -kMaxCoordinatePx);
     const int width = read("Width", kMinSidePx), height = read("Height", kMinSidePx);
     if (left >= -kMaxCoordinatePx && top >= -kMaxCoordinatePx && width >= kMinSidePx && height >= kMinSidePx) {
-        WINDOWPLACEMENT wp {};
+        WINDOWPLACEMENT wp{};
         wp.showCmd = profile.GetInt(kSection, "Maximized", 0) == 1 ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
         wp.rcNormalPosition = CRect(left, top, left + width, top + height);
         pFrame->SetWindowPlacement(&wp);

@@ -13,23 +13,21 @@ namespace {
 // A whole, shortest-form UTF-8 sequence at the start of s: its length, or 0.
 std::size_t Utf8SequenceLength(std::string_view s)
 {
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};  // by sequence length
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = byte(0);
-    std::size_t n = 0;
-    char32_t cp = 0;
     if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) n = 2, cp = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF) n = 3, cp = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4) n = 4, cp = lead & 0x07;
-    else return 0;
-    if (s.size() < n) return 0;
+    // 0x80..0xC1 and 0xF5 and above lead no sequence.
+    const std::size_t n = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (n == 0 || s.size() < n) return 0;
+    char32_t cp = lead & (0x7F >> n);
     for (std::size_t i = 1; i < n; ++i) {
         if ((byte(i) & 0xC0) != 0x80) return 0;
         cp = (cp << 6) | (byte(i) & 0x3F);
     }
-    const bool shortest = (n == 3 && cp >= 0x800) || (n == 4 && cp >= 0x10000) || n == 2;
-    const bool control = cp >= 0x80 && cp <= 0x9F;  // C1 controls
-    return shortest && !control && !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF ? n : 0;
+    const bool c1Control = cp >= 0x80 && cp <= 0x9F;
+    const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+    return cp >= kSmallest[n] && cp <= 0x10FFFF && !c1Control && !surrogate ? n : 0;
 }
 
 // Whether a menu shows the path as it is: UTF-8 throughout, no control character.
@@ -114,10 +112,7 @@ CString CRecentFileList::GetDisplayName(int nIndex) const
     return name;
 }
 
-CString CRecentFileList::EntryName(int nIndex) const
-{
-    return m_strEntryPrefix + std::to_string(nIndex + 1);
-}
+CString CRecentFileList::EntryName(int nIndex) const { return m_strEntryPrefix + std::to_string(nIndex + 1); }
 
 void CRecentFileList::ReadList(const CProfile& profile)
 {

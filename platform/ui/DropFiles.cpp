@@ -39,7 +39,8 @@ protected:
         drop->acceptProposedAction();
         // Opening may ask questions: not while the other program waits for the drop to end.
         if (type == QEvent::Drop)
-            QMetaObject::invokeMethod(this, [this, files = std::move(files)] { m_pFrame->OnDropFiles(files); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, files = std::move(files)] { m_pFrame->OnDropFiles(files); }, Qt::QueuedConnection);
         return true;
     }
 

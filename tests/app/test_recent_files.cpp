@@ -178,7 +178,7 @@ TEST_F(RecentFilesTest, ABrokenSettingsFileIsIgnored)
     const Items none{{txtMenuRecentFiles.Get(), false}};
     const struct { const char* what; std::string bytes; bool bFolder; Items shown; } cases[] = {
         {"binary bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 18), false, none},
-        {"far too large", "[Recent File List]\nFile1=" + kept + "\n" + std::string(200 * 1024, 'x'), false, none},
+        {"far too large", "[Recent File List]\nFile1=" + kept + "\n" + std::string(200'000, 'x'), false, none},
         {"a folder in its place", "", true, none},
         {"good and bad entries", "[Recent File List]\nFile1=relative.mvn\nFile2=" + kept + "\nFile3=/x/\x01.mvn\n[Main",
          false, {Item(1, kept)}},

@@ -75,7 +75,7 @@ TEST_F(SettingsTest, AFileThatIsNoSettingsFileReadsAsEmpty)
 {
     const struct { const char* what; std::string bytes; } cases[] = {
         {"binary bytes", "\x7f" "ELF\x02\x01\x01\0\0\0[Main Window]\0Width=5\n"s},
-        {"far too large", "[Main Window]\nWidth=640\n" + std::string(100 * 1024, '#')},
+        {"far too large", "[Main Window]\nWidth=640\n" + std::string(100'000, '#')},
         {"empty", ""},
     };
     for (const auto& c : cases) {
