@@ -1,6 +1,7 @@
 #pragma once
 // The application: one running instance, the document template, the command line, the main window,
-// and a changed song kept across an end by signal.
+// the recent-file list, and a changed song kept across an end by signal.
+#include "platform/core/RecentFileList.h"
 #include "platform/ui/WinApp.h"
 
 class CMirvantaApp : public CWinApp {
@@ -8,6 +9,26 @@ public:
     CMirvantaApp();
     BOOL InitInstance() override;
     int ExitInstance() override;
-    // Keeps a changed song for the next start before the program ends.
+    // Keeps a changed song and the window's state for the next start before the program ends.
     void OnQuitSignal(int nSignal) override;
+    // Puts the song first on the File menu's list and keeps the list in the settings.
+    void AddToRecentFileList(LPCTSTR lpszPathName) override;
+
+protected:
+    const MessageMap* GetMessageMap() const override;
+
+private:
+    // Refuses the start with a warning naming the file that was not opened, if any; TRUE when the
+    // program may start.
+    BOOL TakeInstanceLock(const CCommandLineInfo& cmdInfo);
+    // The settings and the recent-file list from the user's config folder.
+    void LoadSettings();
+    // A recent-file item: opens the song, or, when the file has gone, says so and drops it.
+    void OnOpenRecentFile(UINT nID);
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    // The list changed: into the settings file and the menu.
+    void RecentFilesChanged();
+    void ShowRecentFiles();
+
+    CRecentFileList m_recentFiles;
 };

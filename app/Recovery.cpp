@@ -83,7 +83,7 @@ void OfferKeptSongs(CWinApp* pApp)
         const int answer = AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION);
         if (answer != IDYES && answer != IDNO) return;  // no answer (the program is ending): ask next time
         if (answer == IDYES) {
-            if (CDocument* pDoc = pApp->OpenDocumentFile(song.c_str())) {
+            if (CDocument* pDoc = pApp->OpenDocumentFile(song.c_str(), FALSE)) {
                 pDoc->ClearPathName();
                 pDoc->SetTitle(txtUntitled);
                 pDoc->SetModifiedFlag(TRUE);

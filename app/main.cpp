@@ -1,4 +1,5 @@
 // The program: mirvanta [--midi-out OUTPUT] [SONG-FILE]
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -8,11 +9,28 @@
 
 CMirvantaApp theApp;
 
+namespace {
+
+constexpr char kUsage[] =
+    "usage: mirvanta [--midi-out OUTPUT] [SONG-FILE]\n"
+    "Opens SONG-FILE, or starts with a new song. OUTPUT is fluidsynth, alsa, alsa:CLIENT:PORT,\n"
+    "wav:PATH, record:PATH or null (also MIRVANTA_MIDI_OUT). See mirvanta(1).\n";
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     // The output option is taken out here; what is left is the window system's and the song's.
     std::vector<char*> args{argv[0]};
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("mirvanta " MIRVANTA_VERSION);
+            return 0;
+        }
         if (std::strncmp(argv[i], "--midi-out=", 11) == 0) mm::SetOutputSpec(argv[i] + 11);
         else if (std::strcmp(argv[i], "--midi-out") == 0 && i + 1 < argc) mm::SetOutputSpec(argv[++i]);
         else args.push_back(argv[i]);

@@ -18,6 +18,8 @@ void RegisterFrameResources()
                 {txtMenuFileSave.Get(), ID_FILE_SAVE, {}},
                 {txtMenuFileSaveAs.Get(), ID_FILE_SAVE_AS, {}},
                 {},
+                {txtMenuRecentFiles.Get(), ID_FILE_MRU_FILE1, {}},
+                {},
                 {txtMenuFileExit.Get(), ID_APP_EXIT, {}},
             }},
             {txtMenuEdit.Get(), 0, {
@@ -56,6 +58,7 @@ void RegisterFrameResources()
         RegisterCommandString(ID_FILE_OPEN, txtCmdOpen.Get());
         RegisterCommandString(ID_FILE_SAVE, txtCmdSave.Get());
         RegisterCommandString(ID_FILE_SAVE_AS, txtCmdSaveAs.Get());
+        RegisterCommandString(ID_FILE_MRU_FILE1, txtCmdOpenRecent.Get());
         RegisterCommandString(ID_APP_EXIT, txtCmdExit.Get());
         RegisterCommandString(ID_EDIT_UNDO, txtCmdUndo.Get());
         RegisterCommandString(ID_EDIT_REDO, txtCmdRedo.Get());

@@ -5,6 +5,7 @@
 
 #include "document/MirvantaDoc.h"
 #include "frame/FrameResources.h"
+#include "frame/WindowState.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/View.h"
 #include "playback/MidiOutDevice.h"
@@ -88,6 +89,7 @@ const MessageMap* CMainFrame::GetMessageMap() const
         msgmap::OnCreate<&CMainFrame::OnCreate>(),
         msgmap::OnHScroll<&CMainFrame::OnHScroll>(),
         msgmap::OnNotify<&CMainFrame::OnToolTipText>(),
+        msgmap::Message<&CMainFrame::OnCloseWindow>(WM_CLOSE),
     };
     static const MessageMap map{CFrameWnd::GetMessageMap(), entries};
     return &map;
@@ -120,6 +122,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         bar->SetScrollPos(1, FALSE);
         bar->SetScrollRange(1, 1, TRUE);
     }
+    return 0;
+}
+
+LRESULT CMainFrame::OnCloseWindow(WPARAM, LPARAM)
+{
+    SaveWindowState(this);
+    CFrameWnd::OnClose();
     return 0;
 }
 

@@ -13,6 +13,8 @@ public:
     CMainFrame();
 
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    // Keeps the window's state for the next run, then closes as every frame does.
+    LRESULT OnCloseWindow(WPARAM wParam, LPARAM lParam);
     BOOL OnToolTipText(UINT nId, NMHDR* pNMHDR, LRESULT* pResult);
 
     CStatusBar m_wndStatusBar;

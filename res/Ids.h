@@ -40,6 +40,10 @@ constexpr UINT ID_NATURAL = 363;
 constexpr UINT ID_FLAT = 364;
 constexpr UINT ID_SHARP = 365;
 constexpr UINT ID_SAMPLE_SONG = 366;
+// Recent files: the File menu's last songs opened or saved, newest first.
+constexpr UINT ID_FILE_MRU_FILE1 = 57616;
+constexpr UINT ID_FILE_MRU_FILE4 = 57619;
+constexpr int kRecentFileCount = ID_FILE_MRU_FILE4 - ID_FILE_MRU_FILE1 + 1;
 
 // Controls.
 constexpr UINT IDC_MEASURE_SCROLL = 1062;  // the measure bar's scroll bar

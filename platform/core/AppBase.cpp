@@ -39,7 +39,7 @@ const MessageMap* CWinAppBase::GetMessageMap() const
     return &map;
 }
 
-CDocument* CWinAppBase::OpenDocumentFile(LPCTSTR lpszFileName)
+CDocument* CWinAppBase::OpenDocumentFile(LPCTSTR lpszFileName, BOOL bAddToMRU)
 {
     if (!m_pDocument || !m_pDocument->SaveModified()) return nullptr;
     if (!m_pDocument->OnOpenDocument(lpszFileName)) {
@@ -49,7 +49,7 @@ CDocument* CWinAppBase::OpenDocumentFile(LPCTSTR lpszFileName)
         m_pDocument->UpdateAllViews();
         return nullptr;
     }
-    m_pDocument->SetPathName(lpszFileName);
+    m_pDocument->SetPathName(lpszFileName, bAddToMRU);
     m_pDocument->UpdateAllViews();
     return m_pDocument;
 }

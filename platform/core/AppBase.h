@@ -3,6 +3,7 @@
 // of the program, New and Open through it, and message boxes under the program's caption.
 #include "CString.h"
 #include "CmdTarget.h"
+#include "Profile.h"
 #include "WinTypes.h"
 
 class CDocument;
@@ -16,7 +17,10 @@ public:
 
     // Replaces the document's song with the file's after asking to save a modified one; null when
     // cancelled or when the file cannot be read (the document is then an untitled new song).
-    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    // bAddToMRU puts the file on the recent-file list.
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName, BOOL bAddToMRU = TRUE);
+    // A document was opened or saved under this path; the application may list it.
+    virtual void AddToRecentFileList(LPCTSTR /*lpszPathName*/) {}
     // Asks to save, then starts a new document.
     void OnFileNew();
     // Asks for a file with the generic open dialog and opens it.
@@ -26,6 +30,10 @@ public:
     void SetDocument(CDocument* pDocument) { m_pDocument = pDocument; }
     // The title a new document gets.
     void SetDefaultDocTitle(const char* pszTitle) { m_strDefaultTitle = pszTitle; }
+
+    // The settings kept between runs; the program loads them when it starts.
+    CProfile& GetProfile() { return m_profile; }
+    const CProfile& GetProfile() const { return m_profile; }
 
     CString m_strAppName;  // the caption of the program's message boxes
     // Why a folder, a pipe or a device named as a document does not open or save.
@@ -37,6 +45,7 @@ protected:
 private:
     CDocument* m_pDocument = nullptr;
     CString m_strDefaultTitle = "Untitled";
+    CProfile m_profile;
 };
 
 // The application object, or null before it is built.

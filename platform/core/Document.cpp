@@ -24,11 +24,12 @@ void CDocument::SetTitle(const char* pszTitle)
     for (CDocViewLink* v : m_views) v->OnTitleChanged();
 }
 
-void CDocument::SetPathName(const char* pszPathName)
+void CDocument::SetPathName(const char* pszPathName, BOOL bAddToMRU)
 {
     m_strPathName = pszPathName;
     const int slash = m_strPathName.ReverseFind('/');
     SetTitle(m_strPathName.Mid(slash + 1));
+    if (CWinAppBase* app = AfxGetApp(); app && bAddToMRU) app->AddToRecentFileList(m_strPathName);
 }
 
 void CDocument::RemoveView(CDocViewLink* pView)

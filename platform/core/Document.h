@@ -48,8 +48,9 @@ public:
     BOOL IsModified() const { return m_bModified; }
     void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
     const CString& GetPathName() const { return m_strPathName; }
-    // Sets the path and, from its file name, the title.
-    void SetPathName(const char* pszPathName);
+    // Sets the path and, from its file name, the title; bAddToMRU tells the application, which
+    // may list the file among the recent ones.
+    void SetPathName(const char* pszPathName, BOOL bAddToMRU = TRUE);
     void ClearPathName() { m_strPathName.Empty(); }
     const CString& GetTitle() const { return m_strTitle; }
     void SetTitle(const char* pszTitle);

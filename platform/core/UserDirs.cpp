@@ -83,3 +83,8 @@ CString UserDataDir(int* pError)
 {
     return ProgramFolder(XdgBase("XDG_DATA_HOME", ".local/share"), pError);
 }
+
+CString UserConfigDir(int* pError)
+{
+    return ProgramFolder(XdgBase("XDG_CONFIG_HOME", ".config"), pError);
+}

@@ -11,3 +11,5 @@ CString UserLockDir(int* pError = nullptr);
 CString UserCacheDir(int* pError = nullptr);
 // $XDG_DATA_HOME/mirvanta, else ~/.local/share/mirvanta.
 CString UserDataDir(int* pError = nullptr);
+// $XDG_CONFIG_HOME/mirvanta, else ~/.config/mirvanta.
+CString UserConfigDir(int* pError = nullptr);

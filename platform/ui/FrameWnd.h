@@ -52,6 +52,12 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // Lets files be dropped onto the window; they go to OnDropFiles.
+    void DragAcceptFiles(BOOL bAccept = TRUE);
+    // Local files dropped onto the window, in order, after the drop has ended: opens the first as
+    // File Open would. A drop is taken only while the Open command is enabled.
+    virtual void OnDropFiles(const std::vector<CString>& files);
+
     // Makes an action's enabled state follow the update handlers of its command.
     void RegisterCommandAction(QAction* action);
     // Puts a bar widget at the top of the window, or at the bottom for the status bar.

@@ -87,12 +87,12 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     return m_pMainWnd != nullptr && m_pMainWnd->IsWindow() && GetDocument() != nullptr;
 }
 
-CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName)
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName, BOOL bAddToMRU)
 {
     if (!m_pTemplate || !m_pTemplate->EnsureCreated()) return nullptr;
     SetDocument(m_pTemplate->GetDocument());
     m_pMainWnd = m_pTemplate->GetFrame();
-    CDocument* doc = CWinAppBase::OpenDocumentFile(lpszFileName);
+    CDocument* doc = CWinAppBase::OpenDocumentFile(lpszFileName, bAddToMRU);
     m_pTemplate->InitialUpdateFrame();
     return doc;
 }

@@ -68,7 +68,7 @@ public:
     // Reads the program's arguments: a file name opens that song.
     void ParseCommandLine(CCommandLineInfo& rCmdInfo) const;
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
-    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName, BOOL bAddToMRU = TRUE) override;
     void OnFileNew();
     void Enable3dControls() {}
 

@@ -41,6 +41,7 @@ constexpr UINT SWP_HIDEWINDOW = 0x0080;
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOW = 5;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMAXIMIZED = 3;
 
 // Standard command and control identifiers.
 constexpr UINT ID_HELP_FINDER = 57667;

@@ -39,6 +39,12 @@ struct TOOLTIPTEXTA {
     UINT uFlags;
 };
 
+// Where a top-level window stands when it is not maximized, and whether it is.
+struct WINDOWPLACEMENT {
+    UINT showCmd;           // SW_SHOWNORMAL or SW_SHOWMAXIMIZED
+    RECT rcNormalPosition;  // the area inside the window frame, in screen pixels
+};
+
 class CWnd : public CCmdTarget, public CWndBase {
 public:
     CWnd();
@@ -75,6 +81,12 @@ public:
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
     static const CWnd wndTop;
     BOOL ShowWindow(int nCmdShow);
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
+    // Places a top-level window, kept on a screen: a window larger than the screen shrinks to it,
+    // and one that reaches past the screen's edges is moved in (onto the primary screen when its
+    // centre is on none). A hidden window stays hidden and shows in that state. FALSE for an
+    // empty rectangle.
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;

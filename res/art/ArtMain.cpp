@@ -1,4 +1,5 @@
-// Writes every picture of the program as PNG into the folder given.
+// Writes every picture of the program as PNG into the folder given, and the desktop icons at
+// their sizes into the second folder when one is given.
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -7,8 +8,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mirvanta_artgen FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: mirvanta_artgen FOLDER [ICON-FOLDER]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -25,5 +26,8 @@ int main(int argc, char** argv)
     art::Save(art::MeasureButtons(), out, "bar_measure.png");
     art::Save(art::NoteButtons(), out, "bar_note.png");
     art::Save(art::AppIcon(), out, "app_icon.png");
+    if (argc == 3)
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            art::Save(art::AppIcon(size), QString::fromLocal8Bit(argv[2]), QString("mirvanta-%1.png").arg(size));
     return 0;
 }

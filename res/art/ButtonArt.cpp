@@ -317,10 +317,11 @@ QImage ReturnHint()
     return img;
 }
 
-QImage AppIcon()
+QImage AppIcon(int nSizePx)
 {
-    Supersampled s(32, 32, 8, Qt::transparent);
+    Supersampled s(nSizePx, nSizePx, 8, Qt::transparent);
     QPainter& p = s.Painter();
+    p.scale(nSizePx / 32.0, nSizePx / 32.0);  // drawn on a 32-unit square
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(40, 90, 170));
     p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);

@@ -13,5 +13,5 @@ QImage PlayButtons();      // bitmap 170
 QImage SongButtons();      // bitmap 171
 QImage MeasureButtons();   // bitmap 172
 QImage NoteButtons();      // bitmap 173
-QImage AppIcon();          // icon 128, 32 x 32
+QImage AppIcon(int nSizePx = 32);  // icon 128 at 32 x 32; the desktop icons at their sizes
 }  // namespace art

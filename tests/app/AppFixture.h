@@ -26,10 +26,13 @@ protected:
     void SetUp() override
     {
         offline::Begin();
-        // Songs kept from an earlier end by signal would be offered at start: none but the test's.
+        // Songs kept from an earlier end by signal would be offered at start, and the settings
+        // would carry the user's recent files: none but the test's.
         const std::string dataHome = ::testing::TempDir() + "mirvanta-app-data";
         std::filesystem::remove_all(dataHome);
         m_dataHome.emplace("XDG_DATA_HOME", dataHome);
+        std::filesystem::remove_all(ConfigHome());
+        m_configHome.emplace("XDG_CONFIG_HOME", ConfigHome());
     }
     void TearDown() override
     {
@@ -39,7 +42,9 @@ protected:
         }
         app.ExitInstance();
         std::filesystem::remove_all(std::getenv("XDG_DATA_HOME"));
+        std::filesystem::remove_all(ConfigHome());
         m_dataHome.reset();
+        m_configHome.reset();
         offline::End();
     }
 
@@ -55,6 +60,8 @@ protected:
         return app.InitInstance();
     }
 
+    static std::string ConfigHome() { return ::testing::TempDir() + "mirvanta-app-config"; }
+    static std::string SettingsFile() { return ConfigHome() + "/mirvanta/mirvanta.conf"; }
     CMainFrame* Frame() const { return static_cast<CMainFrame*>(app.m_pMainWnd); }
     // Writes a song given in text form to a song file in the test's folder (or at an absolute
     // path); its path.
@@ -93,6 +100,7 @@ protected:
 
 private:
     std::optional<ScopedEnv> m_dataHome;
+    std::optional<ScopedEnv> m_configHome;
     std::vector<std::string> m_args;
     std::vector<char*> m_argv;
 };

@@ -57,6 +57,21 @@ TEST_F(AppTest, ASecondStartWarnsAndEndsWithoutWaitingLong)
     EXPECT_TRUE(Start());
 }
 
+TEST_F(AppTest, ASecondStartWithAFileNamesTheFileItDidNotOpen)
+{
+    CMutex other(FALSE, "MirvantaMutex");
+    CSingleLock firstInstance(&other);
+    ASSERT_TRUE(firstInstance.Lock(0));
+    uitest::QueueMessageBoxAnswer(IDOK);
+    EXPECT_FALSE(Start({"--midi-out=null", "/songs/not opened.mvn"}));
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    const MessageBoxRequest& box = uitest::ShownMessageBoxes()[0];
+    EXPECT_EQ(box.nType & MB_ICONMASK, MB_ICONWARNING);
+    EXPECT_NE(box.strText.Find("「/songs/not opened.mvn」"), -1) << box.strText.c_str();
+    EXPECT_NE(box.strText.Find(txtSecondInstance.Get()), -1) << box.strText.c_str();
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
 TEST_F(AppTest, WhenNoInstanceLockCanBeMadeTheUserDecidesWhetherToStart)
 {
     const std::string file = ::testing::TempDir() + "not-a-folder";

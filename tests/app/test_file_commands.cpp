@@ -1,6 +1,11 @@
 // The File commands on the running program: Save only when changed, the save dialog for a new
-// song, the prompt before replacing a changed song, and a foreign file.
+// song, the prompt before replacing a changed song, a foreign file, and files dropped onto the
+// window.
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWindow>
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
@@ -35,6 +40,25 @@ protected:
         QWidget* w = Frame()->GetWidget();
         QApplication::setActiveWindow(w);
         QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    }
+    // Drags the URLs over the middle of the score and lets go there, as from a file manager:
+    // the events reach the window where the window system delivers them. Whether the window took
+    // the drag.
+    bool DropOnScore(const QList<QUrl>& urls)
+    {
+        QWidget* window = Frame()->GetWidget();
+        QWidget* score = View()->GetWidget();
+        const QPointF at = score->mapTo(window, score->rect().center());
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &drop);
+        QCoreApplication::processEvents();  // the file opens once the drop has ended
+        return enter.isAccepted() && move.isAccepted() && drop.isAccepted();
     }
     int FilesInFolder() const { return static_cast<int>(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator())); }
 
@@ -204,6 +228,42 @@ TEST_F(FileCommandsTest, UnfingeredNotesStayGreyUntilTheFingeringIsComputed)
     Command(ID_STOP);
     Frame()->UpdateCommandUI();
     EXPECT_TRUE(Frame()->m_wndNoteBar.IsButtonEnabled(ID_UNFINGERED_NOTES));
+}
+
+TEST_F(FileCommandsTest, AFileDroppedOnTheWindowOpensAfterAskingAboutAChangedSong)
+{
+    const std::string other = WriteSongFile("dropped.mvn", "measure 4/4\nmeasure 4/4\nmeasure 4/4\n");
+    LoadSongText(kOneNote);
+    Doc()->SetModifiedFlag(TRUE);
+
+    uitest::QueueMessageBoxAnswer(IDCANCEL);
+    EXPECT_TRUE(DropOnScore({QUrl::fromLocalFile(QString::fromStdString(other))}));
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_TYPEMASK, MB_YESNOCANCEL);
+    EXPECT_EQ(Doc()->CountAllNotes(), 1);
+    EXPECT_TRUE(Doc()->IsModified());
+
+    // Of several files the first opens; the song has one window.
+    uitest::QueueMessageBoxAnswer(IDNO);
+    EXPECT_TRUE(DropOnScore({QUrl::fromLocalFile(QString::fromStdString(other)), QUrl::fromLocalFile("/etc/hostname")}));
+    EXPECT_EQ(Doc()->GetPathName(), CString(other));
+    EXPECT_EQ(Doc()->CountMeasures(), 3);
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(FileCommandsTest, DropsAreRefusedWhileASongPlaysAndWhenTheyHoldNoFile)
+{
+    const std::string other = WriteSongFile("dropped.mvn", "measure 4/4\nmeasure 4/4\nmeasure 4/4\n");
+    EXPECT_FALSE(DropOnScore({QUrl("https://example.org/song.mvn")}));
+    EXPECT_FALSE(DropOnScore({}));
+
+    LoadSongText(kOneNote);
+    Command(ID_PLAY);
+    ASSERT_EQ(Doc()->m_bPlaying, 1);
+    EXPECT_FALSE(DropOnScore({QUrl::fromLocalFile(QString::fromStdString(other))}));
+    EXPECT_EQ(Doc()->CountAllNotes(), 1);
+    EXPECT_EQ(Doc()->m_bPlaying, 1);
+    EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
 }
 
 }  // namespace

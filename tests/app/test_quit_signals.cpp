@@ -1,6 +1,6 @@
 // The built program ended by a signal, as a logout, Ctrl+C or a closed terminal ends it: it ends in
-// order — the WAV output gets its sizes, a changed song is kept for the next start — and its parent
-// still sees the signal.
+// order — the WAV output gets its sizes, a changed song and the window's state are kept for the
+// next start — and its parent still sees the signal.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -81,6 +81,7 @@ protected:
             ::setenv("MIRVANTA_MIDI_OUT", ("wav:" + (m_dir / "out.wav").string()).c_str(), 1);
             ::setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
             ::setenv("XDG_CACHE_HOME", (m_dir / "cache").c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
             if (bSongChanged) ::setenv("MIRVANTA_TEST_SONG_CHANGED", "1", 1);
             const int out = ::open((m_dir / "output.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
             ::dup2(out, 1);
@@ -132,6 +133,7 @@ TEST_F(QuitBySignal, TheProgramEndsInOrderAndKeepsAChangedSong)
     for (const auto& c : cases) {
         SCOPED_TRACE(::strsignal(c.nSignal));
         fs::remove_all(m_dir / "data");
+        fs::remove_all(m_dir / "config");
         fs::remove(m_dir / "out.wav");
         const pid_t pid = Start(c.bSongChanged);
         ASSERT_GT(pid, 0);
@@ -147,6 +149,9 @@ TEST_F(QuitBySignal, TheProgramEndsInOrderAndKeepsAChangedSong)
         EXPECT_EQ(LittleEndian32(wav, 4), wav.size() - 8);
         EXPECT_EQ(wav.substr(36, 4), "data");
         EXPECT_EQ(LittleEndian32(wav, 40), wav.size() - 44);
+
+        // The window's state is kept as when the user closes it.
+        EXPECT_NE(Slurp(m_dir / "config/mirvanta/mirvanta.conf").find("[Main Window]"), std::string::npos);
 
         const std::vector<fs::path> kept = KeptSongs();
         if (!c.bSongChanged) {
