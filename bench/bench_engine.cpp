@@ -17,20 +17,28 @@ void BM_EngineSampleSong(benchmark::State& state)
         state.SkipWithError("the built-in sample song could not be read");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(FingeringEngine::Run(&doc));
+    FingeringEngine::RunOptions options;
+    options.bRepair = state.range(0) != 0;
+    for (auto _ : state) benchmark::DoNotOptimize(FingeringEngine::Run(&doc, options));
     state.counters["notes"] = doc.CountAllNotes();
 }
-BENCHMARK(BM_EngineSampleSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSampleSong)->ArgName("repair")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// 200 measures of 12 notes: held basses, chords and runs.
+// 200 measures of 12 notes: held basses, chords and runs; the rules alone (repair:0) and with the
+// repair pass after them (repair:1), which must stay within twice the rules alone.
 void BM_EngineGeneratedSong(benchmark::State& state)
 {
     CMirvantaDoc doc;
     GenerateSong(doc, static_cast<unsigned>(state.range(0)), 200, 12);
-    for (auto _ : state) benchmark::DoNotOptimize(FingeringEngine::Run(&doc));
+    FingeringEngine::RunOptions options;
+    options.bRepair = state.range(1) != 0;
+    for (auto _ : state) benchmark::DoNotOptimize(FingeringEngine::Run(&doc, options));
     state.counters["notes"] = doc.CountAllNotes();
 }
-BENCHMARK(BM_EngineGeneratedSong)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineGeneratedSong)
+    ->ArgNames({"seed", "repair"})
+    ->ArgsProduct({{1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

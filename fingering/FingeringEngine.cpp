@@ -5,6 +5,7 @@
 #include "fingering/MeasureStages.h"
 #include "fingering/NeighbourRules.h"
 #include "fingering/NoteProcedure.h"
+#include "fingering/RepairPass.h"
 #include "fingering/SongPreparation.h"
 
 namespace FingeringEngine {
@@ -73,7 +74,7 @@ void FinalPass(CSong* pSong, Tuning t)
 
 }  // namespace
 
-int Run(CSong* pSong)
+int Run(CSong* pSong, const RunOptions& options)
 {
     const Tuning t = pSong->m_nTuning;
     PrepareSong(pSong);
@@ -86,6 +87,7 @@ int Run(CSong* pSong)
         }
     }
     FinalPass(pSong, t);
+    if (options.bRepair) RepairSong(pSong, options.pRepairStats);
     bool bOpen = false;
     for (const Measure* m = pSong->m_pFirstMeasure; m && !bOpen; m = m->pNext)
         for (const Note* n = m->pFirstNote; n && !bOpen; n = n->pNext) bOpen = n->nString == -1 || n->nFinger == -1;

@@ -1,23 +1,48 @@
 // compile FILE: the song's MIDI track as hex, 32 bytes a line.
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
 #include "document/MirvantaDoc.h"
+#include "fingering/BarreExtent.h"
+#include "fingering/FingeringEngine.h"
 #include "playback/MidiTrack.h"
+#include "playback/SongCompiler.h"
 #include "playback/SongPlayer.h"
 #include "tools/ToolCommon.h"
 
-int CmdCompile(const ToolArgs& args)
+namespace {
+
+void PrintHex(const BYTE* pBytes, size_t nLength)
 {
+    for (size_t i = 0; i < nLength; ++i)
+        std::printf(i % 32 == 31 || i + 1 == nLength ? "%02X\n" : "%02X ", pBytes[i]);
+}
+
+}  // namespace
+
+int CmdCompile(const ToolArgs& argsIn)
+{
+    ToolArgs args = argsIn;
+    const bool bRulesOnly = TakeSwitch(args, "--rules-only");
     if (args.size() != 1) {
-        std::cerr << "usage: mirvanta-tool compile FILE\n";
+        std::cerr << "usage: mirvanta-tool compile FILE|--sample [--rules-only]\n";
         return 2;
     }
     CMirvantaDoc doc;
     if (!LoadSongForTool(args[0], doc)) return 1;
-    doc.CompileSong();
-    const CMidiTrack* t = doc.m_pPlayer->TrackAt(0);
-    for (unsigned i = 0; i < t->m_nLength; ++i)
-        std::printf(i % 32 == 31 || i + 1 == t->m_nLength ? "%02X\n" : "%02X ", t->m_events[i]);
+    if (!bRulesOnly) {
+        doc.CompileSong();
+        const CMidiTrack* t = doc.m_pPlayer->TrackAt(0);
+        PrintHex(t->m_events.data(), t->m_nLength);
+        return 0;
+    }
+    // The document's compile path with the repair left out: the same song-level steps.
+    FingeringEngine::RunOptions options;
+    options.bRepair = false;
+    FingeringEngine::Run(&doc, options);
+    ComputeBarreExtent(&doc);
+    const std::vector<BYTE> bytes = CompileTrack(doc);
+    PrintHex(bytes.data(), bytes.size());
     return 0;
 }

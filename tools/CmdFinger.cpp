@@ -1,9 +1,12 @@
-// mirvanta-tool finger: every note's string, fret and finger as the engine works them out.
+// mirvanta-tool finger: every note's string, fret and finger as the engine works them out, or with
+// --check the hand-check figures of that fingering.
 #include <cstdio>
 #include <iostream>
 
 #include "document/MirvantaDoc.h"
 #include "fingering/FingeringEngine.h"
+#include "fingering/HandChecks.h"
+#include "fingering/RepairPass.h"
 #include "tools/ToolCommon.h"
 
 namespace {
@@ -35,19 +38,52 @@ void PrintJson(const CMirvantaDoc& doc, int nResult)
     std::printf("\n]}\n");
 }
 
+// The figures over every pair of notes of one measure that sound together (HandChecks.h), then
+// what the repair did; with --rules-only the sets it would have to mend.
+void PrintCheck(const CMirvantaDoc& doc, int nResult, const Fingering::RepairStats* pRepair)
+{
+    const Fingering::HandFigures fig = Fingering::CountHandFigures(doc);
+    std::printf("pairs %d\n", fig.nPairs);
+    std::printf("one finger on two frets %d\n", fig.nOneFingerTwoFrets);
+    std::printf("stretch failures %d\n", fig.nStretch);
+    std::printf("string clashes %d\n", fig.nStringClashes);
+    if (!pRepair) {
+        std::printf("failing sets %d (the repair did not run)\n", Fingering::CountFailingSets(doc));
+        std::printf("result %d\n", nResult);
+        return;
+    }
+    const Fingering::RepairStats& r = *pRepair;
+    std::printf("notes changed by the repair %d\n", r.nChangedNotes);
+    std::printf("notes left without finger by the repair %d\n", r.nUnfingeredNotes);
+    std::printf("failing sets %d: repaired %d, playable only without fingers %d, unresolved %d\n", r.nFailingSets,
+                r.nRepairedSets, r.nUnplayableSets, r.nUnresolvedSets);
+    std::printf("sets failing as the user fixed them %d\n", r.nUserFixedSets);
+    std::printf("result %d\n", nResult);
+}
+
 }  // namespace
 
-int CmdFinger(const ToolArgs& args)
+int CmdFinger(const ToolArgs& argsIn)
 {
-    const bool bJson = args.size() == 2 && args[1] == "--json";
-    if (args.empty() || args.size() > 2 || (args.size() == 2 && !bJson)) {
-        std::cerr << "usage: mirvanta-tool finger FILE|--sample [--json]\n";
+    ToolArgs args = argsIn;
+    const bool bJson = TakeSwitch(args, "--json");
+    const bool bCheck = TakeSwitch(args, "--check");
+    const bool bRulesOnly = TakeSwitch(args, "--rules-only");
+    if (args.size() != 1 || (bJson && bCheck)) {
+        std::cerr << "usage: mirvanta-tool finger FILE|--sample [--json | --check] [--rules-only]\n"
+                     "  --check       the hand-check figures instead of the notes\n"
+                     "  --rules-only  the rules' result, without the repair pass\n";
         return 2;
     }
     CMirvantaDoc doc;
     if (!LoadSongForTool(args[0], doc)) return 1;
-    const int nResult = FingeringEngine::Run(&doc);
-    if (bJson) PrintJson(doc, nResult);
+    Fingering::RepairStats repair;
+    FingeringEngine::RunOptions options;
+    options.bRepair = !bRulesOnly;
+    options.pRepairStats = &repair;
+    const int nResult = FingeringEngine::Run(&doc, options);
+    if (bCheck) PrintCheck(doc, nResult, bRulesOnly ? nullptr : &repair);
+    else if (bJson) PrintJson(doc, nResult);
     else PrintText(doc, nResult);
     return 0;
 }

@@ -56,15 +56,18 @@ void AppendMeasure(const Measure* m, std::vector<std::string>& rows, std::vector
 
 }  // namespace
 
-int CmdTab(const ToolArgs& args)
+int CmdTab(const ToolArgs& argsIn)
 {
+    ToolArgs args = argsIn;
+    FingeringEngine::RunOptions options;
+    options.bRepair = !TakeSwitch(args, "--rules-only");
     if (args.size() != 1) {
-        std::cerr << "usage: mirvanta-tool tab FILE|--sample\n";
+        std::cerr << "usage: mirvanta-tool tab FILE|--sample [--rules-only]\n";
         return 2;
     }
     CMirvantaDoc doc;
     if (!LoadSongForTool(args[0], doc)) return 1;
-    const int nResult = FingeringEngine::Run(&doc);
+    const int nResult = FingeringEngine::Run(&doc, options);
     std::vector<std::string> unplaced;
     const Measure* m = doc.m_pFirstMeasure;
     while (m) {

@@ -1,5 +1,6 @@
 #include "tools/ToolCommon.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "document/MirvantaDoc.h"
@@ -38,4 +39,12 @@ bool LoadSongForTool(const std::string& what, CMirvantaDoc& doc)
     const BOOL ok = doc.OnOpenDocument(what.c_str());
     SetMessageBoxHandler(previous);
     return ok && !bWarned;
+}
+
+bool TakeSwitch(ToolArgs& args, const std::string& name)
+{
+    const auto end = std::remove(args.begin(), args.end(), name);
+    const bool bFound = end != args.end();
+    args.erase(end, args.end());
+    return bFound;
 }

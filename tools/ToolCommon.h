@@ -11,6 +11,9 @@ using ToolArgs = std::vector<std::string>;
 // built-in song. Prints the reason to stderr and returns false on failure.
 bool LoadSongForTool(const std::string& what, CMirvantaDoc& doc);
 
+// Removes every occurrence of a switch ("--rules-only") from the arguments; true when there was one.
+bool TakeSwitch(ToolArgs& args, const std::string& name);
+
 int CmdInfo(const ToolArgs& args);
 int CmdFinger(const ToolArgs& args);
 int CmdTab(const ToolArgs& args);

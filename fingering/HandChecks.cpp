@@ -1,0 +1,78 @@
+#include "fingering/HandChecks.h"
+
+#include "song/Song.h"
+
+namespace Fingering {
+
+namespace {
+
+// Writes the collected notes, found again by their ordinals, and returns their number.
+int Report(const Measure* pMeasure, const ChordSet& set, Note** pOut)
+{
+    for (int i = 0; i < set.count; ++i)
+        if (pOut) pOut[i] = FindNoteByOrdinal(pMeasure, set.items[i].nOrdinal);
+    return set.count;
+}
+
+}  // namespace
+
+int CheckStringClash(Measure* pMeasure, const int* pTuning, Note** pOut)
+{
+    if (!pMeasure) return -1;
+    for (const Note* n = pMeasure->pFirstNote; n; n = n->pNext) {
+        if (n->nUserString == -1 && n->nUserFinger != 0) continue;
+        ChordSet set;
+        if (CollectSimultaneous(n, kUserStringOrOpen, true, set) <= 1) continue;
+        int nStrings[kChordCapacity];
+        for (int i = 0; i < set.count; ++i) {
+            const NoteCandidates& e = set.items[i];
+            nStrings[i] = e.positions[0].nString == -1 ? OpenStringOf(e.nPitch, pTuning) : e.positions[0].nString;
+        }
+        // Read literally: the same string value fails, -1 (no string sounds the pitch open) too.
+        for (int i = 0; i < set.count; ++i)
+            for (int j = i + 1; j < set.count; ++j)
+                if (nStrings[i] == nStrings[j]) return Report(pMeasure, set, pOut);
+    }
+    return 0;
+}
+
+int CheckHandStretch(Measure* pMeasure, const int* pTuning, Note** pOut)
+{
+    if (!pMeasure) return -1;
+    for (const Note* n = pMeasure->pFirstNote; n; n = n->pNext) {
+        if (n->nUserFinger == -1 || n->nUserString == -1) continue;
+        ChordSet set;
+        if (CollectSimultaneous(n, kUserFingerAndString, true, set) <= 1) continue;
+        int nFrets[kChordCapacity];
+        for (int i = 0; i < set.count; ++i)
+            nFrets[i] = FretOnString(set.items[i].nPitch, set.items[i].positions[0].nString, pTuning);
+        // Read literally: frets "non-zero", so -1 (the string cannot sound the pitch) is tested too.
+        for (int i = 0; i < set.count; ++i)
+            for (int j = i + 1; j < set.count; ++j)
+                if (nFrets[i] != 0 && nFrets[j] != 0 &&
+                    StretchFails(set.items[i].positions[0].nFinger, nFrets[i], set.items[j].positions[0].nFinger,
+                                 nFrets[j]))
+                    return Report(pMeasure, set, pOut);
+    }
+    return 0;
+}
+
+HandFigures CountHandFigures(const CSong& song)
+{
+    HandFigures fig;
+    for (const Measure* m = song.m_pFirstMeasure; m; m = m->pNext)
+        for (const Note* a = m->pFirstNote; a; a = a->pNext)
+            for (const Note* b = a->pNext; b; b = b->pNext) {
+                if (!SoundTogether(a, b)) continue;
+                const PositionCandidate pa = PlacementOf(a), pb = PlacementOf(b);
+                if (pa.nString != -1 && pa.nString == pb.nString) ++fig.nStringClashes;
+                if (!IsStoppedPlacement(pa) || !IsStoppedPlacement(pb)) continue;
+                ++fig.nPairs;
+                const HandFault f = FingerFault(pa, pb);
+                if (f == HandFault::OneFingerTwoFrets) ++fig.nOneFingerTwoFrets;
+                if (f == HandFault::Stretch) ++fig.nStretch;
+            }
+    return fig;
+}
+
+}  // namespace Fingering
