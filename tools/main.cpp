@@ -15,9 +15,11 @@ struct Command {
 
 const Command kCommands[] = {
     {"info", CmdInfo, "info FILE|--sample      header values, measure and note counts"},
-    {"finger", CmdFinger, "finger FILE [--json]    string, fret and finger of every note, then the result"},
-    {"tab", CmdTab, "tab FILE                tablature with the finger beside each fret"},
-    {"compile", CmdCompile, "compile FILE            the song's MIDI track in hex, 32 bytes a line"},
+    {"finger", CmdFinger,
+     "finger FILE [--json|--check] [--rules-only]  string, fret and finger of every note, then the result;\n"
+     "                          --check: the hand-check figures; --rules-only: without the repair pass"},
+    {"tab", CmdTab, "tab FILE [--rules-only]  tablature with the finger beside each fret"},
+    {"compile", CmdCompile, "compile FILE [--rules-only]  the song's MIDI track in hex, 32 bytes a line"},
     {"export-midi", CmdExportMidi, "export-midi FILE OUT.mid  a Standard MIDI File (type 0)"},
     {"render", CmdRender, "render FILE OUT.wav     the song through FluidSynth into a WAV file, offline"},
     {"dialog-templates", CmdDialogTemplates, "dialog-templates        each dialog's template bytes in hex, 32 bytes a line"},
