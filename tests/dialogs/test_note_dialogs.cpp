@@ -12,25 +12,9 @@
 #include "res/Ids.h"
 #include "res/Resources.h"
 #include "song/Song.h"
+#include "tests/platform/ui/DialogProbe.h"
 
 namespace {
-
-bool Checked(CDialog& dlg, int nID)
-{
-    return dlg.GetDlgItem(nID)->SendMessage(BM_GETCHECK) == BST_CHECKED;
-}
-
-CString TextOf(CDialog& dlg, int nID)
-{
-    return dlg.GetDlgItem(nID)->GetWindowText();
-}
-
-int FocusedId(CDialog& dlg)
-{
-    for (CWnd* control : dlg.GetDlgItems())
-        if (control->GetWidget() == dlg.GetWidget()->focusWidget()) return control->GetDlgCtrlID();
-    return 0;
-}
 
 // The one radio button checked in the group of the given buttons; -1 for none.
 int CheckedIndex(CDialog& dlg, std::initializer_list<int> group)

@@ -17,18 +17,9 @@
 #include "platform/core/WndBase.h"
 #include "playback/SongPlayer.h"
 #include "res/Resources.h"
+#include "tests/document/SongBytes.h"
 
 namespace {
-
-using Bytes = std::vector<BYTE>;
-
-Bytes Store(CMirvantaDoc& doc)
-{
-    CMemFile mem;
-    CArchive ar(&mem, CArchive::store);
-    doc.Serialize(ar);
-    return mem.Data();
-}
 
 // A scratch folder per test, removed afterwards.
 class SongFile : public ::testing::Test {
@@ -84,14 +75,6 @@ void ExpectUsable(const CMirvantaDoc& doc)
         ASSERT_EQ(m->pLastNote, last);
     }
     EXPECT_TRUE(curInSong);
-}
-
-Bytes SampleBytes()
-{
-    InstallResources();
-    const HRSRC r = FindResource(AfxGetResourceHandle(), IDR_SAMPLE_SONG, "SONG");
-    const BYTE* p = LockResource(LoadResource(AfxGetResourceHandle(), r));
-    return Bytes(p, p + SizeofResource(AfxGetResourceHandle(), r));
 }
 
 // A frame recording the commands the document posts to it.

@@ -15,26 +15,9 @@
 #include "platform/core/Resources.h"
 #include "playback/SongPlayer.h"
 #include "res/Resources.h"
+#include "tests/document/SongBytes.h"
 
 namespace {
-
-using Bytes = std::vector<BYTE>;
-
-Bytes Store(CMirvantaDoc& doc)
-{
-    CMemFile mem;
-    CArchive ar(&mem, CArchive::store);
-    doc.Serialize(ar);
-    return mem.Data();
-}
-
-Bytes SampleBytes()
-{
-    InstallResources();
-    const HRSRC r = FindResource(AfxGetResourceHandle(), IDR_SAMPLE_SONG, "SONG");
-    const BYTE* p = LockResource(LoadResource(AfxGetResourceHandle(), r));
-    return Bytes(p, p + SizeofResource(AfxGetResourceHandle(), r));
-}
 
 void Load(CMirvantaDoc& doc, const std::string& text)
 {

@@ -12,6 +12,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/UiSeams.h"
 #include "res/Resources.h"
+#include "tests/platform/ui/DialogProbe.h"
 
 constexpr int IDC_VALUE = 100;
 constexpr int IDC_SPIN = 101;
@@ -92,23 +93,6 @@ protected:
 };
 
 namespace {
-
-CString TextOf(CDialog& dlg, int nID)
-{
-    return dlg.GetDlgItem(nID)->GetWindowText();
-}
-
-int FocusedId(CDialog& dlg)
-{
-    for (CWnd* control : dlg.GetDlgItems())
-        if (control->GetWidget() == dlg.GetWidget()->focusWidget()) return control->GetDlgCtrlID();
-    return 0;
-}
-
-bool Checked(CDialog& dlg, int nID)
-{
-    return dlg.GetDlgItem(nID)->SendMessage(BM_GETCHECK) == BST_CHECKED;
-}
 
 class DialogTest : public ::testing::Test {
 protected:
