@@ -13,14 +13,6 @@
 
 namespace {
 
-std::vector<Played> SongFingering(const CSong& doc)
-{
-    std::vector<Played> out;
-    for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
-        for (const Note* n = m->pFirstNote; n; n = n->pNext) out.push_back(PlayedOf(n));
-    return out;
-}
-
 std::string OneNotePerMeasure(int nMeasures)
 {
     std::string text;
