@@ -2,9 +2,14 @@
 
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
+#include "fingering/FingeringEngine.h"
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
 #include "res/Texts.h"
 #include "song/Song.h"
+#include "song/SongFile.h"
 
 namespace Fingering {
 
@@ -210,6 +215,37 @@ std::string NoteStory(const CSong& song, const Note* n, const NoteReason& r)
     out += Format("string %d, fret %d: ", n->nString + 1, n->nFret) + PlaceText(song, r, false) + "\n";
     if (n->nFinger == -1) return out + "no finger: " + UnplacedSentenceEn(why) + "\n";
     return out + Format("finger %d: ", n->nFinger) + FingerText(song, r, false) + "\n";
+}
+
+std::string ExplainNoteJa(const CSong& song, const Note* pNote)
+{
+    CMemFile out;
+    CArchive store(&out, CArchive::store);
+    WriteSong(store, song, 0);
+    store.Close();
+    const std::vector<BYTE> bytes = out.Data();
+    CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive load(&in, CArchive::load);
+    CSong copy;
+    int nTempo = 0;
+    if (!SkipSongMagic(load)) return {};
+    ReadSongBody(load, copy, nTempo);
+    // The same note of the copy: same measure, same place in the list, found before the engine
+    // sorts the lists.
+    const Note* pTwin = nullptr;
+    for (const Measure *m = song.m_pFirstMeasure, *c = copy.m_pFirstMeasure; m && c && !pTwin; m = m->pNext, c = c->pNext)
+        for (const Note *n = m->pFirstNote, *k = c->pFirstNote; n && k; n = n->pNext, k = k->pNext)
+            if (n == pNote) {
+                pTwin = k;
+                break;
+            }
+    if (!pTwin) return {};
+    ReasonLog log;
+    FingeringEngine::RunOptions options;
+    options.pReasons = &log;
+    FingeringEngine::Run(&copy, options);
+    if (pTwin->nOrdinal < 0 || pTwin->nOrdinal >= static_cast<int>(log.size())) return {};
+    return NoteLineJa(copy, pTwin, log[static_cast<size_t>(pTwin->nOrdinal)]);
 }
 
 }  // namespace Fingering

@@ -22,4 +22,8 @@ std::string NoteLineJa(const CSong& song, const Note* pNote, const NoteReason& r
 // The note's whole story, a few lines in Japanese and then in English.
 std::string NoteStory(const CSong& song, const Note* pNote, const NoteReason& reason);
 
+// NoteLineJa for a note of a song being edited: the engine runs on a copy, so the song, its note
+// order and its fingering stay as they are. Empty when the note is not in the song.
+std::string ExplainNoteJa(const CSong& song, const Note* pNote);
+
 }  // namespace Fingering

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/ui/HoverTip.h"
 #include "platform/ui/View.h"
 #include "playback/TrackFormat.h"
 #include "res/Ids.h"
@@ -61,6 +62,10 @@ public:
     void OnTriplet();
     void OnNextMeasurePreview();
 
+    // The line about the note under a point, also put in the status bar (NoteTooltip.cpp); empty
+    // off the notes and during playback.
+    CString NoteTipAt(CPoint point);
+
     Note* m_pDragNote = nullptr;  // the note under a right-button drag
     LinkChooser m_pfnChooseLink;   // without one a drag links nothing
 
@@ -78,4 +83,6 @@ private:
     void LinkDraggedNotes(Note* pFirst, Note* pSecond, CPoint point);
     // Repaints the whole score now: the grid follows the note length.
     void RepaintScore();
+    void AttachNoteTip();
+    CHoverTip m_noteTip;  // why a note went where it went, where the mouse rests
 };

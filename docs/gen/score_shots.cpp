@@ -1,11 +1,15 @@
-// Draws the README's pictures: the score display of the sample song and the guitar display a
-// few seconds into playing it. Usage: mirvanta_shots DOCS_FOLDER [MEASURE...]
+// Draws the README's pictures: the score display of the sample song, the same with the tooltip of
+// the mouse resting on a note, and the guitar display a few seconds into playing it.
+// Usage: mirvanta_shots DOCS_FOLDER [MEASURE...]
 // Each MEASURE named adds sample-mNN.png: the guitar display a little after each eighth of that
 // measure (the neck and the hand), six pictures one under another, to judge the sample's
 // fingering by eye.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +21,7 @@
 #include "playback/SongPlayer.h"
 #include "res/Resources.h"
 #include "view/MirvantaView.h"
+#include "view/ViewLayout.h"
 
 namespace {
 
@@ -59,6 +64,24 @@ bool ShootMeasure(CMirvantaDoc& doc, CMirvantaView& view, int nMeasure, const QS
     return sheet.save(folder + QString("/sample-m%1.png").arg(nMeasure, 2, 10, QChar('0')));
 }
 
+// The score with the tooltip of the mouse resting on the note at (nTick, nStaffY) painted over it.
+QImage RestOnNote(CMirvantaView& view, int nTick, int nStaffY)
+{
+    QWidget* w = view.GetWidget();
+    const QPoint at(g_nScoreLeft + nTick, g_nScoreTop + nStaffY + 5);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 800) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QImage shot = uitest::GrabView(&view);
+    QPainter painter(&shot);
+    for (QWidget* tip : QApplication::topLevelWidgets())
+        if (tip->inherits("QTipLabel") && tip->isVisible()) painter.drawPixmap(w->mapFromGlobal(tip->pos()), tip->grab());
+    return shot;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -86,6 +109,8 @@ int main(int argc, char** argv)
     view.Invalidate();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     if (!uitest::GrabView(&view).save(folder + "/score.png")) return 1;
+    // The D bass of measure 3, which the arrangement fixes on the fifth string.
+    if (!RestOnNote(view, 20, 190).save(folder + "/score-tooltip.png")) return 1;
     view.OnPlay();
     Advance(5200);
     view.OnPause();
