@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
@@ -34,6 +35,7 @@ struct HoverTipImpl : QObject {
 
     void Rest()
     {
+        if (!widget) return;
         const CString text = ask(CPoint(at.x(), at.y()));
         if (text.IsEmpty()) return;
         QToolTip::showText(widget->mapToGlobal(at), QString::fromUtf8(text.c_str()), widget);
@@ -47,7 +49,7 @@ struct HoverTipImpl : QObject {
         bShown = false;
     }
 
-    QWidget* widget = nullptr;
+    QPointer<QWidget> widget;  // the window may go before its owner lets go of the tip
     std::function<CString(CPoint)> ask;
     QTimer timer;
     QPoint at;
@@ -59,6 +61,7 @@ CHoverTip::CHoverTip() : m_impl(std::make_unique<HoverTipImpl>()) {}
 CHoverTip::~CHoverTip()
 {
     if (m_impl->widget) m_impl->widget->removeEventFilter(m_impl.get());
+    m_impl->HideTip();
 }
 
 void CHoverTip::Attach(CWnd* pWnd, UINT nRestMs, std::function<CString(CPoint)> ask)

@@ -152,8 +152,12 @@ TEST(Reasons, RecordingChangesNothingAndCoversEveryPlacedNote)
         for (const Measure* m = recorded.m_pFirstMeasure; m; m = m->pNext)
             for (const Note* n = m->pFirstNote; n; n = n->pNext) {
                 const NoteReason& r = log[static_cast<size_t>(n->nOrdinal)];
-                if (n->nFret != -1) EXPECT_NE(r.place, Rule::None) << "seed " << nSeed << " note " << n->nOrdinal;
-                if (n->nFinger != -1) EXPECT_NE(r.finger, Rule::None) << "seed " << nSeed << " note " << n->nOrdinal;
+                if (n->nFret != -1) {
+                    EXPECT_NE(r.place, Rule::None) << "seed " << nSeed << " note " << n->nOrdinal;
+                }
+                if (n->nFinger != -1) {
+                    EXPECT_NE(r.finger, Rule::None) << "seed " << nSeed << " note " << n->nOrdinal;
+                }
             }
     }
 }
