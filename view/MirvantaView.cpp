@@ -81,6 +81,7 @@ const MessageMap* CMirvantaView::GetMessageMap() const
 int CMirvantaView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CView::OnCreate(lpCreateStruct) == -1) return -1;
+    AttachNoteTip();
     if (GetDocument()->m_pPlayer->OpenOutput(this) == 0) {
         InitLabelFont();
     } else {

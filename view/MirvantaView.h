@@ -4,6 +4,7 @@
 // the document and the player.
 #include <cstdint>
 
+#include "platform/ui/HoverTip.h"
 #include "platform/ui/View.h"
 #include "playback/TrackFormat.h"
 #include "res/Ids.h"
@@ -57,6 +58,10 @@ public:
     void OnTriplet();
     void OnNextMeasurePreview();
 
+    // The line about the note under a point, also put in the status bar (NoteTooltip.cpp); empty
+    // off the notes and during playback.
+    CString NoteTipAt(CPoint point);
+
     Note* m_pDragNote = nullptr;  // the note under a right-button drag
 
 protected:
@@ -76,4 +81,6 @@ private:
     void CheckSimultaneousNotes();
     // Repaints the whole score now: the grid follows the note length.
     void RepaintScore();
+    void AttachNoteTip();
+    CHoverTip m_noteTip;  // why a note went where it went, where the mouse rests
 };
