@@ -51,7 +51,8 @@ public:
     // The one door for changes: every operation that changes the song ends here. It sets the
     // modified flag (unless the change is one the file does not count, such as the tempo),
     // marks the fingering for recompilation and tells the views what changed.
-    void SongChanged(SongHint hint, BOOL bMarkModified = TRUE);
+    // bFingering FALSE: a change the fingering and the compiled track do not depend on.
+    void SongChanged(SongHint hint, BOOL bMarkModified = TRUE, BOOL bFingering = TRUE);
     // Shows another measure of the song (the first when pMeasure is null).
     void SetCurrentMeasure(Measure* pMeasure);
     // Appends an empty measure and shows it: the measure bar's step past the last measure.
@@ -75,6 +76,18 @@ public:
     int LinkNotes(Note* pFirst, Note* pSecond, int nKind);
     // Separates two adjacent notes of one group, splitting it between them; a kLink result.
     int UnlinkNotes(Note* pFirst, Note* pSecond);
+
+    // Song and measure settings (SongSettings.cpp). Each change ends in SongChanged.
+    void SetTuning(const int (&nTuning)[6]);
+    void SetCapo(int nCapo);
+    // The tempo and the instrument play at once, even during playback; the modified flag stays.
+    void SetTempo(int nTempo);
+    void SetInstrument(int nProgram, int nOctaveShift);
+    // Signatures of the current measure.
+    void SetTimeSignature(int nBeats, int nBeatUnit);
+    void SetKeySignature(int nKeyType, int nKeyCount);
+    // The hand position of every note of the current measure; the number of notes.
+    int SetMeasureHandPosition(int nPosition);
 
     // The input state of the note-input commands (NoteInput.cpp); no song change.
     void AddLength(int nTicks);

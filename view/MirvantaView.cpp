@@ -72,6 +72,13 @@ const MessageMap* CMirvantaView::GetMessageMap() const
         msgmap::Command<&CMirvantaView::OnLengthClear>(ID_LENGTH_CLEAR),
         msgmap::Command<&CMirvantaView::OnTriplet>(ID_TRIPLET),
         msgmap::Command<&CMirvantaView::OnNextMeasurePreview>(ID_NEXT_MEASURE_PREVIEW),
+        msgmap::Command<&CMirvantaView::OnTuning>(ID_TUNING),
+        msgmap::Command<&CMirvantaView::OnKeySignature>(ID_KEY_SIGNATURE),
+        msgmap::Command<&CMirvantaView::OnTimeSignature>(ID_TIME_SIGNATURE),
+        msgmap::Command<&CMirvantaView::OnTempo>(ID_TEMPO),
+        msgmap::Command<&CMirvantaView::OnInstrument>(ID_INSTRUMENT),
+        msgmap::Command<&CMirvantaView::OnCapo>(ID_CAPO),
+        msgmap::Command<&CMirvantaView::OnHandPosition>(ID_HAND_POSITION),
     };
     static const MessageMap kMap{CView::GetMessageMap(), kEntries};
     return &kMap;

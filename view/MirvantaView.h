@@ -61,6 +61,15 @@ public:
     void OnTriplet();
     void OnNextMeasurePreview();
 
+    // Song settings (SettingsCommands.cpp).
+    void OnTuning();
+    void OnCapo();
+    void OnTimeSignature();
+    void OnKeySignature();
+    void OnTempo();
+    void OnInstrument();
+    void OnHandPosition();
+
     Note* m_pDragNote = nullptr;  // the note under a right-button drag
     LinkChooser m_pfnChooseLink;   // without one a drag links nothing
 
