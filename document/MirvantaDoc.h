@@ -20,6 +20,7 @@ enum SongHint : LPARAM {
     kHintMeasureContent = 3,  // notes or signatures of the current measure
     kHintSettings = 4,        // song-wide settings: tuning, capo, tempo, instrument
     kHintNoteAdded = 5,       // one note added to the current measure, already drawn by the editor
+    kHintUnseen = 6,          // a setting nothing on screen shows: tuning, tempo, instrument
 };
 
 // The two kinds of note group.

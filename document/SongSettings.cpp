@@ -7,7 +7,7 @@
 void CMirvantaDoc::SetTuning(const int (&nTuning)[6])
 {
     std::copy(std::begin(nTuning), std::end(nTuning), m_nTuning);
-    SongChanged(kHintSettings);
+    SongChanged(kHintUnseen);
 }
 
 void CMirvantaDoc::SetCapo(int nCapo)
@@ -20,14 +20,14 @@ void CMirvantaDoc::SetTempo(int nTempo)
 {
     // The player reads the tempo on every tick: a song that plays goes on at the new one.
     m_pPlayer->SetTempo(nTempo);
-    SongChanged(kHintSettings, FALSE, FALSE);
+    SongChanged(kHintUnseen, FALSE, FALSE);
 }
 
 void CMirvantaDoc::SetInstrument(int nProgram, int nOctaveShift)
 {
     m_nProgram = nProgram;
     g_nOctaveShift = nOctaveShift;  // applied to each note as it is sent
-    SongChanged(kHintSettings, FALSE, FALSE);
+    SongChanged(kHintUnseen, FALSE, FALSE);
 }
 
 void CMirvantaDoc::SetTimeSignature(int nBeats, int nBeatUnit)

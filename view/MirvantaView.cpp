@@ -41,11 +41,12 @@ void CMirvantaView::OnUpdate(LPARAM lHint)
     CWndBase* pBar = pFrame ? pFrame->FindChildControl(IDC_MEASURE_SCROLL) : nullptr;
     if (pBar && pDoc && pDoc->m_pCurMeasure) {
         if (lHint == kHintSong || lHint == kHintMeasureList) pBar->SetScrollRange(1, pDoc->CountMeasures(), FALSE);
-        if (lHint != kHintSettings) pBar->SetScrollPos(pDoc->m_pCurMeasure->nNumber, TRUE);
+        if (lHint != kHintSettings && lHint != kHintUnseen) pBar->SetScrollPos(pDoc->m_pCurMeasure->nNumber, TRUE);
     }
     // A placed note is drawn by the editor at once; the rest of the score, a preview of the next
-    // measure included, stays as it is.
-    if (lHint != kHintNoteAdded) CView::OnUpdate(lHint);
+    // measure included, stays as it is. A change nothing shows keeps the picture, a hand on the
+    // guitar included.
+    if (lHint != kHintNoteAdded && lHint != kHintUnseen) CView::OnUpdate(lHint);
 }
 
 CMirvantaDoc* CMirvantaView::GetDocument() const

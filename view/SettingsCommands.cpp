@@ -41,7 +41,7 @@ void CMirvantaView::OnCapo()
     CMirvantaDoc* pDoc = GetDocument();
     CCapoDialog dlg;
     const int nOldCapo = pDoc->m_nCapo;
-    pDoc->m_pPlayer->Stop();  // and it stays stopped, whatever the answer
+    if (pDoc->m_pPlayer->IsRunning()) pDoc->m_pPlayer->Stop();  // and it stays stopped, whatever the answer
     dlg.m_nCapoChoice = nOldCapo;
     if (dlg.DoModal() != IDOK || dlg.m_nCapoChoice == nOldCapo) return;
     pDoc->SetCapo(dlg.m_nCapoChoice);

@@ -591,6 +591,7 @@ TEST_F(SettingsTest, ChangingTheInstrumentWhilePlayingGoesOnWithTheNewOneFromWhe
     pView->OnPlay();
     PlayFor(800);  // into the second quarter
     const unsigned nPos = doc.m_pPlayer->TrackAt(0)->m_nPos;
+    const QImage hand = uitest::GrabView(pView);
     CaptureLog::Instance().Take();
     Script s;
     Choose(s, IDC_INSTRUMENT_LIST, 73).Click(IDC_OCTAVE_UP).Click(IDOK);
@@ -598,6 +599,7 @@ TEST_F(SettingsTest, ChangingTheInstrumentWhilePlayingGoesOnWithTheNewOneFromWhe
     Command(ID_INSTRUMENT);
     EXPECT_TRUE(doc.m_pPlayer->IsRunning());
     EXPECT_EQ(doc.m_pPlayer->TrackAt(0)->m_nPos, nPos);
+    EXPECT_TRUE(uitest::GrabView(pView) == hand);
     const std::vector<CapturedMessage> sent = CaptureLog::Instance().Take();
     // Stopping resets the output (silencing the old notes), then the new program goes out.
     ASSERT_EQ(sent.size(), 2u);
@@ -634,9 +636,11 @@ TEST_F(SettingsTest, TheTempoChangesAPlayingSongAtOnce)
     Load(kTwoMeasures);
     pView->OnPlay();
     PlayFor(100);
+    const QImage hand = uitest::GrabView(pView);
     uitest::QueueDialogScript(Script().Type(IDC_NUMBER_VALUE, "240").Click(IDOK));
     Command(ID_TEMPO);
     EXPECT_TRUE(doc.m_pPlayer->IsRunning());
+    EXPECT_TRUE(uitest::GrabView(pView) == hand);  // the hand on the guitar stays in view
     CaptureLog::Instance().Take();
     PlayFor(250);  // at 240 a quarter lasts 250 ms: the second note has begun
     bool bSecond = false;
