@@ -74,6 +74,6 @@ set(CPACK_STRIP_FILES ON)
 # The libraries come from dpkg-shlibdeps; the sounds and the Japanese font are read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fluid-soundfont-gm, fonts-ipafont-gothic")
-# Qt's own buttons and file dialogs in Japanese.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Qt's own buttons and file dialogs in Japanese; xdg-open shows the user guide in the browser.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
 include(CPack)
