@@ -68,6 +68,7 @@ const MessageMap* CMirvantaView::GetMessageMap() const
         msgmap::Mouse<&CMirvantaView::OnLButtonDown>(WM_LBUTTONDOWN),
         msgmap::Mouse<&CMirvantaView::OnRButtonDown>(WM_RBUTTONDOWN),
         msgmap::Mouse<&CMirvantaView::OnRButtonUp>(WM_RBUTTONUP),
+        msgmap::Mouse<&CMirvantaView::OnLButtonDblClk>(WM_LBUTTONDBLCLK),
         msgmap::CommandRange<&CMirvantaView::OnAccidental>(ID_NO_ACCIDENTAL, ID_SHARP),
         msgmap::CommandRange<&CMirvantaView::OnAddLength>(ID_LENGTH_32, ID_LENGTH_2),
         msgmap::Command<&CMirvantaView::OnLengthClear>(ID_LENGTH_CLEAR),

@@ -3,7 +3,6 @@
 // plays. It owns no song data; the drawing lives in ScoreDraw and GuitarDraw, the song logic in
 // the document and the player.
 #include <cstdint>
-#include <functional>
 
 #include "platform/ui/View.h"
 #include "playback/TrackFormat.h"
@@ -14,11 +13,6 @@ struct Note;
 
 // Writes the measure text for nNumber into the measure bar's label of pFrame, when it has one.
 void SetMeasureLabel(CWndBase* pFrame, int nNumber);
-
-// The link a right-button drag asks for, as the note-link dialog answers when shown at ptShow (the
-// release point 10 pixels lower, in the view's client coordinates): 0 slur, 1 slide, 2 unlink, any
-// other value nothing (Cancel, or no choice made).
-using LinkChooser = std::function<int(CPoint ptShow)>;
 
 class CMirvantaView : public CView {
 public:
@@ -53,6 +47,8 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
+    // The note-properties dialog for the note double-clicked (NoteDialogs.cpp).
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
 
     // Note input (NoteInputCommands.cpp).
     void OnAccidental(UINT nId);
@@ -71,7 +67,6 @@ public:
     void OnHandPosition();
 
     Note* m_pDragNote = nullptr;  // the note under a right-button drag
-    LinkChooser m_pfnChooseLink;   // without one a drag links nothing
 
 protected:
     const MessageMap* GetMessageMap() const override;
@@ -85,6 +80,9 @@ private:
     void DrawEditedNote(const Note* pNote);
     // The second half of a right-button drag from pFirst to the later pSecond.
     void LinkDraggedNotes(Note* pFirst, Note* pSecond, CPoint point);
+    // Points out notes sounding together that the fixed values put on one string or out of the
+    // hand's reach; they stay as the user fixed them.
+    void CheckSimultaneousNotes();
     // Repaints the whole score now: the grid follows the note length.
     void RepaintScore();
 };
