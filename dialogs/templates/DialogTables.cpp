@@ -2,6 +2,10 @@
 
 std::span<const DialogTable* const> AllDialogTables()
 {
-    static const DialogTable* const kAll[] = {&kNoteWarningTable, &kNotePropertiesTable, &kNoteLinkTable};
+    static const DialogTable* const kAll[] = {
+        &kNoteWarningTable, &kNotePropertiesTable, &kNoteLinkTable,
+        &kCapoTable, &kAboutTable, &kTimeSignatureTable, &kInstrumentTable, &kNumberInputTable, &kTuningTable,
+        &kKeySignatureTable,
+    };
     return kAll;
 }
