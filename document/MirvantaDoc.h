@@ -76,6 +76,14 @@ public:
     // Separates two adjacent notes of one group, splitting it between them; a kLink result.
     int UnlinkNotes(Note* pFirst, Note* pSecond);
 
+    // Measure commands (MeasureCommands.cpp). The first check an answer fails, a MeasureRefusal.
+    int CheckMeasureOp(int nMode, int nFrom, int nTo, int nTarget) const;
+    // Carries out a checked answer as one change, then shows the first measure.
+    void DoMeasureOp(int nMode, int nFrom, int nTo, int nTarget);
+    // An empty measure before measure nTarget, with the signatures of the one before it (of the
+    // one after when it becomes the first).
+    int InsertEmptyMeasureBefore(int nTarget);
+
     // The input state of the note-input commands (NoteInput.cpp); no song change.
     void AddLength(int nTicks);
     void SnapTriplet();

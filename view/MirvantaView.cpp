@@ -72,6 +72,10 @@ const MessageMap* CMirvantaView::GetMessageMap() const
         msgmap::Command<&CMirvantaView::OnLengthClear>(ID_LENGTH_CLEAR),
         msgmap::Command<&CMirvantaView::OnTriplet>(ID_TRIPLET),
         msgmap::Command<&CMirvantaView::OnNextMeasurePreview>(ID_NEXT_MEASURE_PREVIEW),
+        msgmap::Command<&CMirvantaView::OnPlayRange>(ID_PLAY_RANGE),
+        msgmap::Command<&CMirvantaView::OnPlaylist>(ID_PLAYLIST),
+        msgmap::CommandRange<&CMirvantaView::OnMeasureCommand>(ID_MOVE_MEASURES, ID_DELETE_MEASURES),
+        msgmap::Command<&CMirvantaView::OnUnfingeredNotes>(ID_UNFINGERED_NOTES),
     };
     static const MessageMap kMap{CView::GetMessageMap(), kEntries};
     return &kMap;

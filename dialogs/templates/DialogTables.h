@@ -7,6 +7,12 @@
 extern const DialogTable kNoteWarningTable;
 extern const DialogTable kNotePropertiesTable;
 extern const DialogTable kNoteLinkTable;
+extern const DialogTable kFingerStringTable;
+extern const DialogTable kMeasureRangeTable;
+extern const DialogTable kPlayRangeTable;
+
+// The playlist's panel inside the file dialog: a resource, not one of the dialogs built in memory.
+extern const DialogTable kPlaylistPanelTable;
 
 // Every dialog's table, in the order the tool lists them.
 std::span<const DialogTable* const> AllDialogTables();

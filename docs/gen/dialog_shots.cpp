@@ -1,16 +1,26 @@
-// Draws the note dialogs as they open: docs/dialog-note-warning.png, dialog-note-properties.png
-// and dialog-note-link.png. Usage: mirvanta_dialog_shots FOLDER
+// Draws the dialogs as they open: docs/dialog-note-warning.png, dialog-note-properties.png,
+// dialog-note-link.png, dialog-finger-string.png, dialog-measure-range.png, dialog-play-range.png
+// and dialog-playlist.png (the file dialog with its panel). Usage: mirvanta_dialog_shots FOLDER
 #include <QApplication>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
+#include "dialogs/FingerStringDialog.h"
+#include "dialogs/MeasureRangeDialog.h"
 #include "dialogs/NoteLinkDialog.h"
 #include "dialogs/NotePropertiesDialog.h"
 #include "dialogs/NoteWarningDialog.h"
+#include "dialogs/PlayRangeDialog.h"
+#include "dialogs/templates/DialogTables.h"
+#include "platform/core/FileDialog.h"
 #include "platform/ui/UiSeams.h"
 #include "res/Resources.h"
+#include "res/Texts.h"
 #include "song/Song.h"
+#include "view/Playlist.h"
 
 namespace {
 
@@ -22,6 +32,18 @@ void GrabNextDialog(const QString& path)
     uitest::QueueDialogScript(uitest::DialogScript()
                                   .Inspect([path](CDialog& dlg) { g_bSaved = dlg.GetWidget()->grab().save(path) && g_bSaved; })
                                   .Key(Qt::Key_Escape));
+}
+
+// The playlist's file dialog, whole, once its folder has been read; closed through its panel.
+void GrabNextFileDialog(const QString& path)
+{
+    uitest::QueueDialogScript(uitest::DialogScript()
+                                  .Inspect([path](CDialog& panel) {
+                                      QWidget* window = panel.GetWidget()->window();
+                                      for (int i = 0; i < 50; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+                                      g_bSaved = window->grab().save(path) && g_bSaved;
+                                  })
+                                  .Click(IDC_PL_CANCEL));
 }
 
 }  // namespace
@@ -61,5 +83,41 @@ int main(int argc, char** argv)
     link.m_nLinkChoice = 0;
     GrabNextDialog(folder + "/dialog-note-link.png");
     link.DoModal();
+
+    CFingerStringDialog finger;
+    finger.m_ptScreen = CPoint(40, 40);
+    finger.m_nMode = kMissingString;
+    finger.m_nFingerChoice = 2;
+    GrabNextDialog(folder + "/dialog-finger-string.png");
+    finger.DoModal();
+
+    CMeasureRangeDialog range;
+    range.m_nMaxMeasure = 12;
+    range.m_nMode = kMeasureMove;
+    range.m_nFrom = 3;
+    range.m_nTo = 4;
+    range.m_nTarget = 9;
+    GrabNextDialog(folder + "/dialog-measure-range.png");
+    range.DoModal();
+
+    CPlayRangeDialog play;
+    play.m_nMaxMeasure = 12;
+    play.m_nFrom = 2;
+    play.m_nTo = 3;
+    GrabNextDialog(folder + "/dialog-play-range.png");
+    play.DoModal();
+
+    // A folder of songs to show, half of them already in the list.
+    const std::filesystem::path songs = std::filesystem::temp_directory_path() / "曲";
+    std::filesystem::create_directories(songs);
+    for (const char* name : {"greensleeves.mvn", "lagrima.mvn", "romance.mvn", "estudio-em.mvn"}) std::ofstream(songs / name).put('\0');
+    std::filesystem::current_path(songs);
+    g_arrPlaylist = {(songs / "greensleeves.mvn").string(), (songs / "lagrima.mvn").string()};
+    CFileDialog playlist(TRUE, txtSongExtension, nullptr,
+                         OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, txtSongFilter);
+    playlist.SetTitle(txtPlaylistTitle);
+    playlist.SetPanel(*BuildTemplate(kPlaylistPanelTable), PlaylistHook);
+    GrabNextFileDialog(folder + "/dialog-playlist.png");
+    playlist.DoModal();
     return g_bSaved ? 0 : 1;
 }

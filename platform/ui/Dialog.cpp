@@ -46,6 +46,11 @@ void SetModalDialogHook(ModalDialogHook hook)
     Hook() = std::move(hook);
 }
 
+void RunModalDialogHook(CDialog& dlg)
+{
+    if (Hook()) Hook()(dlg);
+}
+
 CDialog::CDialog(UINT, CWnd* pParentWnd) : m_pParentWnd(pParentWnd) {}
 
 CDialog::~CDialog() = default;
@@ -92,6 +97,28 @@ INT_PTR CDialog::DoModal()
     DestroyWindow();
     delete widget;
     return m_nModalResult;
+}
+
+BOOL CDialog::CreateIndirect(std::span<const BYTE> dialogTemplate, CWnd* pParentWnd)
+{
+    const std::optional<DlgTemplateInfo> t = ParseDialogTemplate(dialogTemplate);
+    if (!t || IsWindow() || !pParentWnd || !pParentWnd->GetWidget()) return FALSE;
+    for (const DlgItem& entry : t->items)
+        if (!ItemKindOf(entry)) return FALSE;
+    m_pParentWnd = pParentWnd;
+    auto* panel = new QDialog(pParentWnd->GetWidget());
+    panel->setWindowFlags(Qt::Widget);  // a part of its parent, not a window of its own
+    const QFont font = DialogFont(*t);
+    panel->setFont(font);
+    const DialogUnits units = DialogUnitsOf(font);
+    panel->setFixedSize(units.ToPixels(0, 0, t->cx, t->cy).size());
+    AttachWidget(panel, pParentWnd, 0, nullptr);
+    m_state = std::make_unique<DialogState>();
+    m_state->Build(*this, panel, *t, units);
+    InstallDialogKeys(*this, *m_state, panel);
+    m_nModalResult = -1;
+    OnInitDialog();
+    return TRUE;
 }
 
 void CDialog::EndDialog(int nResult)
