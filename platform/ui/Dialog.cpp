@@ -39,6 +39,26 @@ QWidget* OwnerWidget(CWnd* pParentWnd)
     return QApplication::activeWindow();
 }
 
+// The template read back, when this layer can build every control it names.
+std::optional<DlgTemplateInfo> ParseBuildable(std::span<const BYTE> dialogTemplate)
+{
+    std::optional<DlgTemplateInfo> t = ParseDialogTemplate(dialogTemplate);
+    if (t)
+        for (const DlgItem& entry : t->items)
+            if (!ItemKindOf(entry)) return std::nullopt;
+    return t;
+}
+
+// The template's font and size on the dialog's widget; the units its controls are placed in.
+DialogUnits SizeToTemplate(QDialog* widget, const DlgTemplateInfo& t)
+{
+    const QFont font = DialogFont(t);
+    widget->setFont(font);
+    const DialogUnits units = DialogUnitsOf(font);
+    widget->setFixedSize(units.ToPixels(0, 0, t.cx, t.cy).size());
+    return units;
+}
+
 }  // namespace
 
 void SetModalDialogHook(ModalDialogHook hook)
@@ -64,26 +84,15 @@ BOOL CDialog::InitModalIndirect(std::span<const BYTE> dialogTemplate, CWnd* pPar
 
 INT_PTR CDialog::DoModal()
 {
-    const std::optional<DlgTemplateInfo> t = ParseDialogTemplate(m_template);
+    const std::optional<DlgTemplateInfo> t = ParseBuildable(m_template);
     if (!t || IsWindow()) return -1;
-    for (const DlgItem& entry : t->items)
-        if (!ItemKindOf(entry)) return -1;
 
     auto* dialog = new DialogWidget(this, OwnerWidget(m_pParentWnd));
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setWindowTitle(QString::fromStdU16String(t->strCaption));
-    const QFont font = DialogFont(*t);
-    dialog->setFont(font);
-    const DialogUnits units = DialogUnitsOf(font);
-    dialog->setFixedSize(units.ToPixels(0, 0, t->cx, t->cy).size());
-    AttachWidget(dialog, nullptr, 0, nullptr);
-    m_state = std::make_unique<DialogState>();
-    m_state->Build(*this, dialog, *t, units);
-    InstallDialogKeys(*this, *m_state, dialog);
-
-    m_nModalResult = -1;
+    BuildControls(dialog, nullptr, *t);
     if (OnInitDialog())
         if (DialogItem* first = m_state->FirstTabStop()) GotoDlgCtrl(first);
     if (ContinueModal()) {
@@ -101,24 +110,24 @@ INT_PTR CDialog::DoModal()
 
 BOOL CDialog::CreateIndirect(std::span<const BYTE> dialogTemplate, CWnd* pParentWnd)
 {
-    const std::optional<DlgTemplateInfo> t = ParseDialogTemplate(dialogTemplate);
+    const std::optional<DlgTemplateInfo> t = ParseBuildable(dialogTemplate);
     if (!t || IsWindow() || !pParentWnd || !pParentWnd->GetWidget()) return FALSE;
-    for (const DlgItem& entry : t->items)
-        if (!ItemKindOf(entry)) return FALSE;
     m_pParentWnd = pParentWnd;
     auto* panel = new QDialog(pParentWnd->GetWidget());
     panel->setWindowFlags(Qt::Widget);  // a part of its parent, not a window of its own
-    const QFont font = DialogFont(*t);
-    panel->setFont(font);
-    const DialogUnits units = DialogUnitsOf(font);
-    panel->setFixedSize(units.ToPixels(0, 0, t->cx, t->cy).size());
-    AttachWidget(panel, pParentWnd, 0, nullptr);
-    m_state = std::make_unique<DialogState>();
-    m_state->Build(*this, panel, *t, units);
-    InstallDialogKeys(*this, *m_state, panel);
-    m_nModalResult = -1;
+    BuildControls(panel, pParentWnd, *t);
     OnInitDialog();
     return TRUE;
+}
+
+void CDialog::BuildControls(QDialog* widget, CWnd* pParentWnd, const DlgTemplateInfo& t)
+{
+    const DialogUnits units = SizeToTemplate(widget, t);
+    AttachWidget(widget, pParentWnd, 0, nullptr);
+    m_state = std::make_unique<DialogState>();
+    m_state->Build(*this, widget, t, units);
+    InstallDialogKeys(*this, *m_state, widget);
+    m_nModalResult = -1;
 }
 
 void CDialog::EndDialog(int nResult)

@@ -12,6 +12,8 @@
 #include "platform/ui/Wnd.h"
 
 struct DialogState;
+struct DlgTemplateInfo;
+class QDialog;
 
 using INT_PTR = std::intptr_t;
 
@@ -91,6 +93,9 @@ protected:
     const MessageMap* GetMessageMap() const override;
 
 private:
+    // Makes widget the dialog's window, sized to the template, with the template's controls.
+    void BuildControls(QDialog* widget, CWnd* pParentWnd, const DlgTemplateInfo& t);
+
     std::vector<BYTE> m_template;
     CWnd* m_pParentWnd;
     std::unique_ptr<DialogState> m_state;  // the built controls, while the dialog runs

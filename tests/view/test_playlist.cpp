@@ -233,6 +233,29 @@ TEST_F(PlaylistTest, TheSongsPlayOneAfterAnotherInListOrderAndWrapUntilStopped)
     EXPECT_TRUE(PlayFor(2000).empty());
 }
 
+TEST_F(PlaylistTest, RandomPlayShufflesTheOrderAndIsKeptForTheNextOpening)
+{
+    uitest::QueueDialogScript(uitest::DialogScript().Click(IDC_PL_ADD_ALL).Click(IDC_PL_RANDOM).Click(IDC_PL_OK));
+    Playlist();
+    EXPECT_EQ(g_bRandomPlay, 1);
+    std::vector<int> sorted = g_pPlayOrder;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(sorted, (std::vector<int>{0, 1, 2}));
+    const std::vector<int> order = g_pPlayOrder;
+    EXPECT_EQ(Loaded(), order[0]);
+    EXPECT_EQ(PlayFor(2200), (std::vector<int>{order[1], order[2], order[0]}));
+    pView->OnStop();
+
+    uitest::QueueDialogScript(uitest::DialogScript()
+                                  .Inspect([&](CDialog& panel) {
+                                      EXPECT_TRUE(Checked(panel, IDC_PL_RANDOM));
+                                      EXPECT_EQ(ListEntries(panel), (std::vector<CString>{Song(0), Song(1), Song(2)}));
+                                  })
+                                  .Click(IDC_PL_CANCEL));
+    Playlist();
+    EXPECT_EQ(g_pPlayOrder, order);  // cancelled: nothing changes
+}
+
 TEST_F(PlaylistTest, ASongDeletedFromUnderTheListIsReportedOnceAndTheListGoesOn)
 {
     uitest::QueueDialogScript(uitest::DialogScript().Click(IDC_PL_ADD_ALL).Click(IDC_PL_OK));
