@@ -64,7 +64,8 @@ protected:
         if (a.target) script.Type(IDC_MR_TARGET, a.target);
         return std::move(script.Click(IDOK));
     }
-    void Run(UINT nCommand) { pView->SendMessage(WM_COMMAND, nCommand, 0); }
+    // As the menu and the tool bar send it: to the frame, which routes it to the view.
+    void Run(UINT nCommand) { frame.SendMessage(WM_COMMAND, nCommand, 0); }
 
     MeasureBarFrame frame;
     CMirvantaView* pView = nullptr;

@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(pView);
         LoadSong(kThreeMeasures);
     }
-    void PlayRange() { pView->SendMessage(WM_COMMAND, ID_PLAY_RANGE, 0); }
+    void PlayRange() { frame.SendMessage(WM_COMMAND, ID_PLAY_RANGE, 0); }  // as the tool bar sends it
     static uitest::DialogScript Answer(const char* from, const char* to)
     {
         return std::move(uitest::DialogScript().Type(IDC_PR_FROM, from).Type(IDC_PR_TO, to).Click(IDOK));

@@ -109,7 +109,7 @@ protected:
         ViewTest::TearDown();
     }
     CString Song(int i) const { return CString((folder / ("song" + std::to_string(i + 1) + ".mvn")).string()); }
-    void Playlist() { pView->SendMessage(WM_COMMAND, ID_PLAYLIST, 0); }
+    void Playlist() { frame.SendMessage(WM_COMMAND, ID_PLAYLIST, 0); }  // as the tool bar sends it
     // The pitch of the song loaded: which song plays.
     int Loaded() const { return doc.m_pFirstMeasure->pFirstNote ? doc.m_pFirstMeasure->pFirstNote->nPitch - 60 : -1; }
     // The songs that start while the player runs for nMs milliseconds.

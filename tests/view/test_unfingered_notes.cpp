@@ -31,7 +31,7 @@ protected:
         doc.m_bFingeringDirty = 0;
         doc.m_bFingeringValid = 1;  // the command waits for a first fingering
     }
-    void Walk() { pView->SendMessage(WM_COMMAND, ID_UNFINGERED_NOTES, 0); }
+    void Walk() { frame.SendMessage(WM_COMMAND, ID_UNFINGERED_NOTES, 0); }  // as the tool bar sends it
     CString Text(const char* pszFormat, int n = 0)
     {
         CString s;
