@@ -23,9 +23,9 @@ BOOL CFingerStringDialog::OnInitDialog()
     CDialog::OnInitDialog();
     MoveDialogTo(*this, m_ptScreen);
     if (m_nMode == kMissingFinger)
-        for (UINT nID = IDC_FS_STRING_GROUP; nID <= IDC_FS_STRING_6; ++nID) GetDlgItem(nID)->EnableWindow(FALSE);
+        for (UINT nID = IDC_FS_STRING_GROUP; nID <= IDC_FS_STRING_6; ++nID) DisableControl(*this, nID);
     if (m_nMode == kMissingString)
-        for (UINT nID = IDC_FS_FINGER_GROUP; nID <= IDC_FS_FINGER_4; ++nID) GetDlgItem(nID)->EnableWindow(FALSE);
+        for (UINT nID = IDC_FS_FINGER_GROUP; nID <= IDC_FS_FINGER_4; ++nID) DisableControl(*this, nID);
     SetWindowText(txtFingerStringCaption);
     SetDlgItemText(IDC_FS_PROMPT, txtFingerStringPrompt);
     SetDlgItemText(IDC_FS_FINGER_GROUP, txtFingerStringFingerGroup);
@@ -34,8 +34,8 @@ BOOL CFingerStringDialog::OnInitDialog()
     for (int k = 0; k <= 6; ++k) {
         CString label;
         label.Format(txtNotePropsNumber, k);
-        if (k <= 4) SetDlgItemText(IDC_FS_OPEN + k, label);
-        if (k >= 1) SetDlgItemText(IDC_FS_STRING_1 + k - 1, label);
+        if (k <= 4) SetDlgItemText(static_cast<int>(IDC_FS_OPEN) + k, label);
+        if (k >= 1) SetDlgItemText(static_cast<int>(IDC_FS_STRING_1) + k - 1, label);
     }
     SetDlgItemText(IDOK, txtDialogOk);
     SetDlgItemText(IDCANCEL, txtDialogCancel);

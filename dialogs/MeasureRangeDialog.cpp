@@ -46,16 +46,15 @@ void CMeasureRangeDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CMeasureRangeDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (int nID : {IDC_MR_FROM_SPIN, IDC_MR_TO_SPIN, IDC_MR_TARGET_SPIN})
-        if (CWnd* spin = GetDlgItem(nID)) spin->SendMessage(UDM_SETRANGE, 0, MAKELONG(m_nMaxMeasure, 1));
+    for (UINT nID : {IDC_MR_FROM_SPIN, IDC_MR_TO_SPIN, IDC_MR_TARGET_SPIN})
+        if (CWnd* spin = GetDlgItem(static_cast<int>(nID))) spin->SendMessage(UDM_SETRANGE, 0, MAKELONG(m_nMaxMeasure, 1));
     const ModeTexts texts = TextsOf(m_nMode);
     SetWindowText(*texts.pCaption);
     SetDlgItemText(IDC_MR_PROMPT, *texts.pPrompt);
     if (m_nMode == kMeasureDelete)
-        for (int nID : {IDC_MR_TARGET_LABEL, IDC_MR_TARGET, IDC_MR_TARGET_UNIT}) GetDlgItem(nID)->EnableWindow(FALSE);
+        for (UINT nID : {IDC_MR_TARGET_LABEL, IDC_MR_TARGET, IDC_MR_TARGET_UNIT}) DisableControl(*this, nID);
     if (m_nMode == kMeasureInsert)
-        for (int nID : {IDC_MR_RANGE_GROUP, IDC_MR_FROM, IDC_MR_FROM_UNIT, IDC_MR_TO, IDC_MR_TO_UNIT})
-            GetDlgItem(nID)->EnableWindow(FALSE);
+        for (UINT nID : {IDC_MR_RANGE_GROUP, IDC_MR_FROM, IDC_MR_FROM_UNIT, IDC_MR_TO, IDC_MR_TO_UNIT}) DisableControl(*this, nID);
     SetDlgItemText(IDC_MR_RANGE_GROUP, txtMeasureRangeGroup);
     SetDlgItemText(IDC_MR_FROM_UNIT, txtMeasureFromUnit);
     SetDlgItemText(IDC_MR_TO_UNIT, txtMeasureToUnit);

@@ -30,8 +30,8 @@ BOOL CPlayRangeDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     // The up-down range holds 16 bits.
-    for (int nID : {IDC_PR_FROM_SPIN, IDC_PR_TO_SPIN})
-        if (CWnd* spin = GetDlgItem(nID)) spin->SendMessage(UDM_SETRANGE, 0, MAKELONG(m_nMaxMeasure & 0xFFFF, 1));
+    for (UINT nID : {IDC_PR_FROM_SPIN, IDC_PR_TO_SPIN})
+        if (CWnd* spin = GetDlgItem(static_cast<int>(nID))) spin->SendMessage(UDM_SETRANGE, 0, MAKELONG(m_nMaxMeasure & 0xFFFF, 1));
     SetWindowText(txtPlayRangeCaption);
     SetDlgItemText(IDC_PR_FROM_LABEL, txtPlayRangeFromLabel);
     SetDlgItemText(IDC_PR_TO_LABEL, txtPlayRangeToLabel);

@@ -71,8 +71,9 @@ void MoveSelected(CWnd* pPanel, int nStep)
     CString text;
     ListMessage(pPanel, LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(&text));
     ListMessage(pPanel, LB_DELETESTRING, static_cast<WPARAM>(sel));
-    ListMessage(pPanel, LB_INSERTSTRING, static_cast<WPARAM>(sel + nStep), reinterpret_cast<LPARAM>(text.c_str()));
-    ListMessage(pPanel, LB_SETCURSEL, static_cast<WPARAM>(sel + nStep));
+    const int to = sel + nStep;
+    ListMessage(pPanel, LB_INSERTSTRING, static_cast<WPARAM>(to), reinterpret_cast<LPARAM>(text.c_str()));
+    ListMessage(pPanel, LB_SETCURSEL, static_cast<WPARAM>(to));
 }
 
 // OK: the list becomes the playlist, in order or shuffled.

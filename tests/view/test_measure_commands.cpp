@@ -202,8 +202,8 @@ TEST_F(MeasureCommandsTest, TheDialogOpensAtOneWithTheSongsLengthAsItsBoundAndTh
     Load(5);
     uitest::QueueDialogScript(uitest::DialogScript()
                                   .Inspect([](CDialog& d) {
-                                      for (int id : {IDC_MR_FROM, IDC_MR_TO, IDC_MR_TARGET})
-                                          EXPECT_EQ(TextOf(d, id), CString("1"));
+                                      for (UINT id : {IDC_MR_FROM, IDC_MR_TO, IDC_MR_TARGET})
+                                          EXPECT_EQ(TextOf(d, static_cast<int>(id)), CString("1"));
                                       EXPECT_EQ(d.GetDlgItem(IDC_MR_TO_SPIN)->SendMessage(UDM_GETRANGE), MAKELONG(5, 1));
                                   })
                                   .Click(IDCANCEL));
