@@ -5,7 +5,7 @@ std::span<const DialogTable* const> AllDialogTables()
     static const DialogTable* const kAll[] = {
         &kNoteWarningTable, &kNotePropertiesTable, &kNoteLinkTable,
         &kCapoTable, &kAboutTable, &kTimeSignatureTable, &kInstrumentTable, &kNumberInputTable, &kTuningTable,
-        &kKeySignatureTable,
+        &kKeySignatureTable, &kFingerStringTable, &kMeasureRangeTable, &kPlayRangeTable,
     };
     return kAll;
 }
