@@ -10,7 +10,7 @@ done
 shots="${WALK_SHOTS:-$(mktemp -d /tmp/walk.XXXX)}"
 mkdir -p "$shots"
 work="$(mktemp -d)"
-mkdir -p "$work/home" "$work/run" && chmod 700 "$work/run"
+mkdir -p "$work/home" "$work/run" "$work/songs" && chmod 700 "$work/run"
 export DISPLAY="${WALK_DISPLAY:-:97}" HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 export MIRVANTA_MIDI_OUT="record:$work/played.rec"
 
@@ -22,7 +22,8 @@ walk_start() {
   openbox >/dev/null 2>&1 &
   wm=$!
   sleep 1
-  "$build/app/mirvanta" "$@" >"$work/app.log" 2>&1 &
+  # Started in the songs' folder, where a first file dialog opens.
+  (cd "$work/songs" && exec "$build/app/mirvanta" "$@") >"$work/app.log" 2>&1 &
   app=$!
   sleep 3
   main="$(xdotool search --name "mirvanta" | tail -1)"
