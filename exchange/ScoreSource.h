@@ -1,0 +1,11 @@
+#pragma once
+// Reading a MusicXML file into one partwise score document, whatever its wrapping.
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+// Parses plain (.musicxml, .xml) or compressed (.mxl) bytes; a timewise score is turned partwise.
+// False with the reason, in the user's words, in error.
+bool LoadScoreBytes(std::string_view bytes, pugi::xml_document& doc, std::string& error);
+bool LoadScoreFile(const std::string& path, pugi::xml_document& doc, std::string& error);
