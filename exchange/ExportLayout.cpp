@@ -54,7 +54,7 @@ std::vector<MeasureLayout> LayOutSong(const CSong& song)
     std::vector<Segment> pending;  // pieces still to be cut, in song ticks
     long long nAt = 0;
     long long nLastEnd = 0;
-    for (const Measure* m = song.m_pFirstMeasure; m; m = m->pNext)
+    for (const Measure* m = song.m_pFirstMeasure; m; nAt += MeasureLength(m), m = m->pNext)
         for (const Note* n = m->pFirstNote; n; n = n->pNext) nLastEnd = std::max(nLastEnd, nAt + n->nStart + n->nDuration);
     nAt = 0;
     const Measure* pLast = nullptr;

@@ -44,20 +44,32 @@ Spelled Spell(const Note& n, int nPitch, int nKeyType, bool bUseRow)
     return {kStepOfPitchClass[((natural % 12) + 12) % 12], nPitch - natural, natural / 12 - 1};
 }
 
-// Song-wide pairs of linked notes, for one kind of group: each note's successor in its group.
-std::map<const Note*, const Note*> GroupPairs(const CSong& song, std::int8_t Note::*pField)
+// Song-wide links for one kind of group: from each note to a note of its group that begins where
+// it ends, so each written slur or slide joins touching notes (a note touching none of its group
+// links to the next in time, as the group stands).
+std::multimap<const Note*, const Note*> GroupLinks(const CSong& song, std::int8_t Note::*pField)
 {
-    std::map<int, std::vector<std::pair<long long, const Note*>>> groups;
+    struct Timed {
+        long long nStart, nEnd;
+        const Note* pNote;
+    };
+    std::map<int, std::vector<Timed>> groups;
     long long nAt = 0;
     for (const Measure* m = song.m_pFirstMeasure; m; nAt += MeasureLength(m), m = m->pNext)
         for (const Note* n = m->pFirstNote; n; n = n->pNext)
-            if (n->*pField) groups[GroupKey(m, n->*pField)].push_back({nAt + n->nStart, n});
-    std::map<const Note*, const Note*> next;
+            if (n->*pField) groups[GroupKey(m, n->*pField)].push_back({nAt + n->nStart, nAt + n->nStart + n->nDuration, n});
+    std::multimap<const Note*, const Note*> links;
     for (auto& [key, notes] : groups) {
-        std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t i = 0; i + 1 < notes.size(); ++i) next[notes[i].second] = notes[i + 1].second;
+        std::stable_sort(notes.begin(), notes.end(), [](const Timed& a, const Timed& b) { return a.nStart < b.nStart; });
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            const Timed& x = notes[i];
+            const auto next = std::find_if(notes.begin(), notes.end(), [&](const Timed& b) { return b.nStart == x.nEnd; });
+            const bool bPrev = std::any_of(notes.begin(), notes.end(), [&](const Timed& a) { return a.nEnd == x.nStart; });
+            if (next != notes.end()) links.emplace(x.pNote, next->pNote);
+            else if (!bPrev && i + 1 < notes.size()) links.emplace(x.pNote, notes[i + 1].pNote);
+        }
     }
-    return next;
+    return links;
 }
 
 class Writer {
@@ -65,7 +77,7 @@ public:
     Writer(const CSong& song, int nTempo) : m_song(song), m_nTempo(nTempo)
     {
         for (int k = 0; k < 2; ++k) {
-            const auto pairs = GroupPairs(song, k == 0 ? &Note::chSlurGroup : &Note::chSlideGroup);
+            const auto pairs = GroupLinks(song, k == 0 ? &Note::chSlurGroup : &Note::chSlideGroup);
             int nNumber = 0;
             for (const auto& [a, b] : pairs) {
                 const int number = nNumber++ % kLinkNumbers + 1;

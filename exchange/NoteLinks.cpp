@@ -1,45 +1,48 @@
 #include "exchange/NoteLinks.h"
 
 #include <algorithm>
+#include <vector>
 
-bool GroupLinker::Link(Note* a, Note* b)
+Note* GroupLinker::Root(Note* n)
 {
-    if (a == b || m_next.count(a) || m_prev.count(b)) return false;
-    m_next[a] = b;
-    m_prev[b] = a;
-    return true;
+    Note*& p = m_parent.emplace(n, n).first->second;
+    if (p != n) p = Root(p);
+    return p;
+}
+
+void GroupLinker::Link(Note* a, Note* b)
+{
+    Note* ra = Root(a);
+    Note* rb = Root(b);
+    if (ra != rb) m_parent[rb] = ra;
 }
 
 int GroupLinker::Assign()
 {
+    std::map<Note*, std::vector<Note*>> groups;
+    for (const auto& [n, unused] : m_parent) groups[Root(n)].push_back(n);
     std::map<Measure*, int> largest;  // the largest value given in each measure
-    for (const auto& [m, unused] : m_next)
-        for (Note* n = m->pMeasure->pFirstNote; n; n = n->pNext)
-            largest[m->pMeasure] = std::max<int>(largest[m->pMeasure], n->*m_pField);
     int nDropped = 0;
-    for (const auto& [head, unused] : m_next) {
-        if (m_prev.count(head)) continue;
-        Measure* pHome = nullptr;  // the measure that names the current group
+    for (auto& [root, notes] : groups) {
+        std::sort(notes.begin(), notes.end(), [&](const Note* a, const Note* b) { return m_startOf(a) < m_startOf(b); });
+        Measure* pHome = nullptr;
         int v = 0;
-        for (Note* a = head; m_next.count(a); a = m_next[a]) {
-            Note* b = m_next[a];
-            if (pHome && (b->pMeasure == pHome || b->pMeasure == pHome->pNext)) {
-                b->*m_pField = static_cast<std::int8_t>(b->pMeasure == pHome ? v : -v);
+        for (Note* n : notes) {
+            if (pHome && (n->pMeasure == pHome || n->pMeasure == pHome->pNext)) {
+                n->*m_pField = static_cast<std::int8_t>(n->pMeasure == pHome ? v : -v);
                 continue;
             }
-            // A new group begins at a when a is free (its link from before broke) and b lies
-            // in a's measure or the next.
-            const bool bFits = b->pMeasure == a->pMeasure || b->pMeasure == a->pMeasure->pNext;
-            int& nLargest = largest[a->pMeasure];
-            if (!bFits || (pHome && a->*m_pField != 0) || nLargest >= 127) {
+            // The first note, or one past the measure after the group's own: a group of its own.
+            if (pHome) ++nDropped;
+            int& nLargest = largest[n->pMeasure];
+            if (nLargest >= 127) {
                 ++nDropped;
                 pHome = nullptr;
                 continue;
             }
-            pHome = a->pMeasure;
+            pHome = n->pMeasure;
             v = ++nLargest;
-            a->*m_pField = static_cast<std::int8_t>(v);
-            b->*m_pField = static_cast<std::int8_t>(b->pMeasure == pHome ? v : -v);
+            n->*m_pField = static_cast<std::int8_t>(v);
         }
     }
     return nDropped;

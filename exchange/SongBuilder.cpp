@@ -254,7 +254,8 @@ private:
 
     void Links()
     {
-        GroupLinker linkers[2] = {GroupLinker(&Note::chSlurGroup), GroupLinker(&Note::chSlideGroup)};
+        auto startOf = [this](const Note* n) { return AbsStart(n); };
+        GroupLinker linkers[2] = {GroupLinker(&Note::chSlurGroup, startOf), GroupLinker(&Note::chSlideGroup, startOf)};
         const ImportIssue kDropped[2] = {ImportIssue::kSlurDropped, ImportIssue::kSlideDropped};
         // By (kind, number): the start waiting for its stop, and stops read before their start (a
         // later voice of the measure may hold the start).
@@ -316,7 +317,8 @@ private:
             Note* x = chain[k];
             Note* y = chain[k + 1];
             const bool bTouch = AbsEnd(x) == AbsStart(y) && (y->pMeasure == x->pMeasure || y->pMeasure == x->pMeasure->pNext);
-            bAll &= bTouch && linker.Link(x, y);
+            if (bTouch) linker.Link(x, y);
+            bAll &= bTouch;
         }
         return bAll;
     }
