@@ -82,7 +82,9 @@ private:
             const int nNominal = MeasureLength(m);
             if (rm.nLength > 0 && rm.nLength < nNominal && (rm.bImplicit || i == 0)) {
                 FitTime(rm.nLength, rm.nBeatUnit, *m);
-                m_report.Count(ImportIssue::kShortMeasure, m->nNumber);
+                // Rounded up to the next whole value it may fill the measure after all.
+                if (MeasureLength(m) >= nNominal) m->nBeats = rm.nBeats, m->nBeatUnit = rm.nBeatUnit;
+                else m_report.Count(ImportIssue::kShortMeasure, m->nNumber);
             } else if (rm.nLength > nNominal) {
                 FitTime(rm.nLength, rm.nBeatUnit, *m);
                 m_report.Count(ImportIssue::kTimeFitted, m->nNumber);

@@ -38,13 +38,13 @@ int RowOfNatural(int nPitch)
 
 bool OnStaff(int nPitch)
 {
-    return nPitch >= kSpellRowPitch.back() - 1 && nPitch <= kSpellRowPitch.front() + 1;
+    return nPitch >= kSpellRowPitch.back() && nPitch <= kSpellRowPitch.front();
 }
 
 int MoveOntoStaff(int nPitch)
 {
-    while (nPitch < kSpellRowPitch.back() - 1) nPitch += 12;
-    while (nPitch > kSpellRowPitch.front() + 1) nPitch -= 12;
+    while (nPitch < kSpellRowPitch.back()) nPitch += 12;
+    while (nPitch > kSpellRowPitch.front()) nPitch -= 12;
     return nPitch;
 }
 

@@ -21,7 +21,8 @@ constexpr std::array<int, kSpellRowCount> kSpellRowPitch = [] {
 // Diatonic step (C D E F G A B = 0..6) of each pitch class, the sharp spelling for black keys.
 constexpr int kStepOfPitchClass[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
 
-// True when some row gives the pitch with at most one semitone of alteration.
+// True between the lowest and the highest row's natural pitch: a sharp above the top row or a flat
+// below the bottom one is not there in every key.
 bool OnStaff(int nPitch);
 // The pitch moved by octaves until OnStaff holds.
 int MoveOntoStaff(int nPitch);

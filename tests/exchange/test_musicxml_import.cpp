@@ -122,7 +122,7 @@ TEST(MusicXmlImport, ChordsVoicesTiesAndSkippedNotes)
                  "<duration>1</duration></note>" + NoteXml("E", 3, 1), kGuitarAttributes),
          {{72, 72, 52}}, ImportIssue::kUnpitched, 1},
         {"a pitch above the staff moves down by octaves",
-         MeasureXml(NoteXml("C", 8, 1), kGuitarAttributes), {{0, 72, 84}}, ImportIssue::kOutOfRange, 1},
+         MeasureXml(NoteXml("C", 8, 1), kGuitarAttributes), {{0, 72, 72}}, ImportIssue::kOutOfRange, 1},
         {"a pitch below the staff moves up by octaves",
          MeasureXml(NoteXml("C", 1, 1), kGuitarAttributes), {{0, 72, 36}}, ImportIssue::kOutOfRange, 1},
     };
