@@ -13,6 +13,8 @@ public:
     void OnQuitSignal(int nSignal) override;
     // Puts the song first on the File menu's list and keeps the list in the settings.
     void AddToRecentFileList(LPCTSTR lpszPathName) override;
+    // A MusicXML score (by its extension) is imported as a new song; anything else opens as a song.
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName, BOOL bAddToMRU = TRUE) override;
 
 protected:
     const MessageMap* GetMessageMap() const override;
@@ -29,6 +31,11 @@ private:
     // The list changed: into the settings file and the menu.
     void RecentFilesChanged();
     void ShowRecentFiles();
+    // MusicXML (MusicXmlCommands.cpp): File commands, and a score replacing the song.
+    void OnFileImportXml();
+    void OnFileExportXml();
+    void OnUpdateXmlCommand(CCmdUI* pCmdUI);
+    void ImportScore(const CString& path, BOOL bAskOptions);
 
     CRecentFileList m_recentFiles;
 };

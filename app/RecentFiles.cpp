@@ -17,6 +17,9 @@ const MessageMap* CMirvantaApp::GetMessageMap() const
     static constexpr MessageEntry entries[] = {
         msgmap::CommandRange<&CMirvantaApp::OnOpenRecentFile>(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4),
         msgmap::UpdateCommandUI<&CMirvantaApp::OnUpdateRecentFileMenu>(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4),
+        msgmap::Command<&CMirvantaApp::OnFileImportXml>(ID_FILE_IMPORT_XML),
+        msgmap::Command<&CMirvantaApp::OnFileExportXml>(ID_FILE_EXPORT_XML),
+        msgmap::UpdateCommandUI<&CMirvantaApp::OnUpdateXmlCommand>(ID_FILE_IMPORT_XML, ID_FILE_EXPORT_XML),
     };
     static const MessageMap map{CWinApp::GetMessageMap(), entries};
     return &map;

@@ -2,6 +2,7 @@
 
 std::span<const DialogTable* const> AllDialogTables()
 {
-    static const DialogTable* const kAll[] = {&kNoteWarningTable, &kNotePropertiesTable, &kNoteLinkTable};
+    static const DialogTable* const kAll[] = {&kNoteWarningTable, &kNotePropertiesTable, &kNoteLinkTable,
+                                                  &kXmlImportTable, &kXmlPartTable};
     return kAll;
 }

@@ -7,6 +7,8 @@
 extern const DialogTable kNoteWarningTable;
 extern const DialogTable kNotePropertiesTable;
 extern const DialogTable kNoteLinkTable;
+extern const DialogTable kXmlImportTable;
+extern const DialogTable kXmlPartTable;
 
 // Every dialog's table, in the order the tool lists them.
 std::span<const DialogTable* const> AllDialogTables();
