@@ -74,7 +74,7 @@ std::multimap<const Note*, const Note*> GroupLinks(const CSong& song, std::int8_
 
 class Writer {
 public:
-    Writer(const CSong& song, int nTempo) : m_song(song), m_nTempo(nTempo)
+    Writer(const CSong& song, int nTempo) : m_song(song), m_nTempo(std::max(1, nTempo))
     {
         for (int k = 0; k < 2; ++k) {
             const auto pairs = GroupLinks(song, k == 0 ? &Note::chSlurGroup : &Note::chSlideGroup);

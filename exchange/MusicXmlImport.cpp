@@ -53,9 +53,9 @@ bool ImportScore(const pugi::xml_node& score, const ImportOptions& options, CSon
 
 bool ListMusicXmlCandidates(const std::string& path, std::vector<ScorePart>& candidates, std::string& error)
 {
+    std::string bytes, why;
     pugi::xml_document doc;
-    std::string why;
-    if (!LoadScoreFile(path, doc, why)) {
+    if (!ReadScoreFile(path, bytes, why) || !LoadScoreBytes(bytes, doc, why)) {
         error = NamedError(path, why);
         return false;
     }
@@ -68,8 +68,7 @@ bool ImportMusicXmlBytes(std::string_view bytes, const std::string& name, const 
 {
     pugi::xml_document doc;
     std::string why;
-    if (!LoadScoreBytes(bytes, doc, why) ||
-        !ImportScore(doc.child("score-partwise"), options, song, nTempo, report, why)) {
+    if (!LoadScoreBytes(bytes, doc, why) || !ImportScore(doc.child("score-partwise"), options, song, nTempo, report, why)) {
         error = NamedError(name, why);
         return false;
     }
@@ -79,14 +78,12 @@ bool ImportMusicXmlBytes(std::string_view bytes, const std::string& name, const 
 bool ImportMusicXmlFile(const std::string& path, const ImportOptions& options, CSong& song, int& nTempo,
                         ImportReport& report, std::string& error)
 {
-    pugi::xml_document doc;
-    std::string why;
-    if (!LoadScoreFile(path, doc, why) ||
-        !ImportScore(doc.child("score-partwise"), options, song, nTempo, report, why)) {
+    std::string bytes, why;
+    if (!ReadScoreFile(path, bytes, why)) {
         error = NamedError(path, why);
         return false;
     }
-    return true;
+    return ImportMusicXmlBytes(bytes, path, options, song, nTempo, report, error);
 }
 
 bool IsMusicXmlName(const std::string& path)

@@ -61,7 +61,7 @@ bool LoadScoreBytes(std::string_view bytes, pugi::xml_document& doc, std::string
     return true;
 }
 
-bool LoadScoreFile(const std::string& path, pugi::xml_document& doc, std::string& error)
+bool ReadScoreFile(const std::string& path, std::string& bytes, std::string& error)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -75,10 +75,10 @@ bool LoadScoreFile(const std::string& path, pugi::xml_document& doc, std::string
         return false;
     }
     in.seekg(0);
-    std::string bytes(static_cast<std::size_t>(nSize), '\0');
+    bytes.assign(static_cast<std::size_t>(nSize), '\0');
     if (!in.read(bytes.data(), nSize)) {
         error = txtXmlCannotRead.Get();
         return false;
     }
-    return LoadScoreBytes(bytes, doc, error);
+    return true;
 }
