@@ -211,14 +211,14 @@ void LinkTouchingNotes(CMirvantaDoc& doc, unsigned nSeed)
 
 TEST_F(MusicXmlRoundTrip, HundredGeneratedSongs)
 {
-    for (unsigned seed = 1; seed <= 100; ++seed) {
+    for (int seed = 1; seed <= 100; ++seed) {
         CMirvantaDoc doc, back;
-        GenerateSong(doc, seed, 2 + seed % 7, 4 + seed % 9, seed % 2 == 0);
+        GenerateSong(doc, static_cast<unsigned>(seed), 2 + seed % 7, 4 + seed % 9, seed % 2 == 0);
         if (seed % 4 == 1) doc.m_pFirstMeasure->nKeyType = -1, doc.m_pFirstMeasure->nKeyCount = seed % 8;
         if (seed % 4 == 3) doc.m_pFirstMeasure->nKeyType = 1, doc.m_pFirstMeasure->nKeyCount = seed % 8;
         if (seed % 6 == 0) doc.m_nCapo = 2;
-        doc.m_pPlayer->SetTempo(40 + static_cast<int>(seed));
-        LinkTouchingNotes(doc, seed);
+        doc.m_pPlayer->SetTempo(40 + seed);
+        LinkTouchingNotes(doc, static_cast<unsigned>(seed));
         const std::string what = "seed " + std::to_string(seed);
         RoundTrip(doc, back, m_dir / ("generated-" + std::to_string(seed) + ".musicxml"));
         ExpectSameSong(doc, back, what);
