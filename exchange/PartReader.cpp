@@ -96,9 +96,10 @@ private:
             s.bTab = std::string_view(c.child_value("sign")) == "TAB";
             s.bOctaveClef = c.child("clef-octave-change").text().as_int(0) != 0;
         }
-        for (pugi::xml_node t : a.children("transpose"))
-            m_nTranspose = t.child("chromatic").text().as_int(0) + 12 * t.child("octave-change").text().as_int(0),
+        for (pugi::xml_node t : a.children("transpose")) {
+            m_nTranspose = t.child("chromatic").text().as_int(0) + 12 * t.child("octave-change").text().as_int(0);
             m_bTranspose = true;
+        }
         for (pugi::xml_node sd : a.children("staff-details"))
             if (!StaffDetails(sd)) return false;
         return true;

@@ -9,10 +9,19 @@
 
 namespace {
 
-// The same measures read part by part: a timewise <measure><part> nest turned inside out.
-void MakePartwise(pugi::xml_document& doc)
+// Every part gets every measure, so a small timewise file could ask for parts × measures nodes.
+constexpr std::size_t kMaxTimewiseCells = 1000000;
+
+// The same measures read part by part: a timewise <measure><part> nest turned inside out. False
+// when that would be larger than any real score.
+bool MakePartwise(pugi::xml_document& doc)
 {
     pugi::xml_node timewise = doc.child("score-timewise");
+    const auto parts = timewise.child("part-list").children("score-part");
+    const auto measures = timewise.children("measure");
+    const auto nParts = static_cast<std::size_t>(std::distance(parts.begin(), parts.end()));
+    const auto nMeasures = static_cast<std::size_t>(std::distance(measures.begin(), measures.end()));
+    if (nParts > 0 && nMeasures > kMaxTimewiseCells / nParts) return false;
     pugi::xml_document out;
     pugi::xml_node partwise = out.append_child("score-partwise");
     for (pugi::xml_attribute a : timewise.attributes()) partwise.append_copy(a);
@@ -29,6 +38,7 @@ void MakePartwise(pugi::xml_document& doc)
         }
     }
     doc.reset(out);
+    return true;
 }
 
 }  // namespace
@@ -53,7 +63,10 @@ bool LoadScoreBytes(std::string_view bytes, pugi::xml_document& doc, std::string
         error = s.str();
         return false;
     }
-    if (doc.child("score-timewise")) MakePartwise(doc);
+    if (doc.child("score-timewise") && !MakePartwise(doc)) {
+        error = txtXmlTooBig.Get();
+        return false;
+    }
     if (!doc.child("score-partwise")) {
         error = txtXmlNotScore.Get();
         return false;

@@ -343,6 +343,11 @@ TEST(MusicXmlImport, BadInputNamesTheFileAndWhatIsWrong)
 {
     std::string million;
     for (int i = 0; i < 1000000; ++i) million += "<measure/>";
+    std::string wide = "<score-timewise><part-list>";
+    for (int i = 0; i < 1001; ++i) wide += "<score-part id=\"P" + std::to_string(i) + "\"/>";
+    wide += "</part-list>";
+    for (int i = 0; i < 1000; ++i) wide += "<measure/>";
+    wide += "</score-timewise>";
     const std::string kOneNote = NoteXml("E", 2, 1);
     struct Case {
         const char* why;
@@ -357,6 +362,7 @@ TEST(MusicXmlImport, BadInputNamesTheFileAndWhatIsWrong)
         {"a negative duration", OnePartScore(MeasureXml(NoteXml("E", 2, -1), kGuitarAttributes)), "音価"},
         {"a negative backup", OnePartScore(MeasureXml(kOneNote + "<backup><duration>-3</duration></backup>", kGuitarAttributes)), "backup"},
         {"a million measures", OnePartScore(million), "5000"},
+        {"a timewise score that would be a million part-measures", wide, "大きすぎ"},
         {"a measure too long for the song", OnePartScore(MeasureXml(NoteXml("E", 2, 1000), kGuitarAttributes)), "長すぎ"},
         {"a tuning outside MIDI", OnePartScore(MeasureXml(kOneNote, "<attributes><divisions>1</divisions>" +
              kSixLines.substr(0, kSixLines.find("<tuning-octave>2")) + "<tuning-octave>12" +
