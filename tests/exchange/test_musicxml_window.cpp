@@ -26,7 +26,7 @@ protected:
         fs::create_directories(m_dir);
     }
     std::string PathOf(const char* name) const { return (m_dir / name).string(); }
-    // The sample song exported with its fingering, as a score file.
+    // The sample song exported with its fingering, as a score file; m_sample keeps what it holds.
     std::string SampleScore()
     {
         CMirvantaDoc doc;
@@ -36,16 +36,20 @@ protected:
         std::string error;
         const std::string path = PathOf("sample.musicxml");
         EXPECT_TRUE(ExportMusicXmlFile(doc, doc.m_pPlayer->Tempo(), path, error)) << error;
+        m_nSampleNotes = doc.CountAllNotes();
+        m_nSampleMeasures = doc.CountMeasures();
+        m_nSampleStrings = UserStrings(doc);
         return path;
     }
-    int UserStrings() const
+    static int UserStrings(const CMirvantaDoc& doc)
     {
         int n = 0;
-        for (const Measure* m = Doc()->m_pFirstMeasure; m; m = m->pNext)
+        for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
             for (const Note* note = m->pFirstNote; note; note = note->pNext) n += note->nUserString != -1;
         return n;
     }
 
+    int m_nSampleNotes = 0, m_nSampleMeasures = 0, m_nSampleStrings = 0;
     fs::path m_dir;
 };
 
@@ -65,10 +69,12 @@ TEST_F(MusicXmlWindowTest, ImportFromTheFileMenuAsksForTheFingeringAndReports)
         EXPECT_EQ(uitest::ShownDialogs()[0].strClass, CString("CXmlImportDialog"));
         EXPECT_EQ(uitest::ShownDialogs()[0].texts.at(IDC_XML_FINGERING), CString(txtXmlImportFingering.Get()));
         ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
-        EXPECT_NE(uitest::ShownMessageBoxes()[0].strText.Find("260"), -1) << uitest::ShownMessageBoxes()[0].strText.c_str();
-        EXPECT_EQ(Doc()->CountAllNotes(), 260);
-        EXPECT_EQ(Doc()->CountMeasures(), 32);
-        EXPECT_EQ(UserStrings(), bFingering ? 2 : 0) << "the sample fixes two strings";
+        const CString& report = uitest::ShownMessageBoxes()[0].strText;
+        EXPECT_NE(report.Find(std::to_string(m_nSampleNotes).c_str()), -1) << report.c_str();
+        EXPECT_EQ(Doc()->CountAllNotes(), m_nSampleNotes);
+        EXPECT_EQ(Doc()->CountMeasures(), m_nSampleMeasures);
+        ASSERT_GT(m_nSampleStrings, 0) << "the sample fixes some strings";
+        EXPECT_EQ(UserStrings(*Doc()), bFingering ? m_nSampleStrings : 0);
         EXPECT_FALSE(Doc()->IsModified());
         EXPECT_FALSE(Doc()->CanUndo());
         EXPECT_TRUE(Doc()->GetPathName().IsEmpty()) << "a new untitled song";
@@ -122,7 +128,7 @@ TEST_F(MusicXmlWindowTest, AScoreOnTheCommandLineOpensAsANewSong)
     const std::string score = SampleScore();
     uitest::QueueMessageBoxAnswer(IDOK);  // the report; no option dialog from the command line
     ASSERT_TRUE(Start({score}));
-    EXPECT_EQ(Doc()->CountAllNotes(), 260);
+    EXPECT_EQ(Doc()->CountAllNotes(), m_nSampleNotes);
     EXPECT_TRUE(uitest::ShownDialogs().empty());
     EXPECT_EQ(uitest::ShownMessageBoxes().size(), 1u);
 }
