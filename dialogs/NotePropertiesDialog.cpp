@@ -26,7 +26,7 @@ constexpr struct {
 
 int HarmonicChoiceOf(int nNodeFret)
 {
-    for (int k = 1; k < 7; ++k)
+    for (int k = 1; k <= kNaturalHarmonicChoices; ++k)
         if (kNaturalHarmonics[k].nNodeFret == nNodeFret) return k;
     return 0;
 }

@@ -2,16 +2,9 @@
 // The note-properties dialog: the fixed finger, string and hand position of one note, a natural
 // harmonic, half speed and staccato.
 #include "platform/ui/Dialog.h"
+#include "song/NaturalHarmonics.h"
 
 struct Note;
-
-// The natural harmonics of harmonic choices 1..6: the node fret touched and the sounding interval
-// above the open string, in semitones. Entry 0 stands for no harmonic.
-struct NaturalHarmonic {
-    int nNodeFret;
-    int nInterval;
-};
-inline constexpr NaturalHarmonic kNaturalHarmonics[7] = {{0, 0}, {3, 31}, {4, 28}, {5, 24}, {7, 19}, {9, 28}, {12, 12}};
 
 class CNotePropertiesDialog : public CDialog {
 public:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/NoteProperties.h"
 #include "platform/core/Document.h"
 #include "song/Song.h"
 
@@ -75,6 +76,11 @@ public:
     int LinkNotes(Note* pFirst, Note* pSecond, int nKind);
     // Separates two adjacent notes of one group, splitting it between them; a kLink result.
     int UnlinkNotes(Note* pFirst, Note* pSecond);
+    // Gives a note the note-properties dialog's choices, in order (finger, string, harmonic, hand
+    // position, marks), up to the first refused one; what came before it stays. A refusal of
+    // the open-string finger while another string is fixed puts that string into the choices.
+    // Changes the note only: the caller ends the edit with SongChanged (NoteProperties.cpp).
+    NoteChoiceResult ApplyNoteChoices(Note* pNote, NoteChoices& choices) const;
 
     // The input state of the note-input commands (NoteInput.cpp); no song change.
     void AddLength(int nTicks);

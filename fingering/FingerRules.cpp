@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "fingering/RuleRecorder.h"
+
 namespace Fingering {
 
 namespace {
@@ -125,6 +127,7 @@ bool IdenticalEarlierFinger(Note* pNote)
     for (const Note* s = pNote->pPrev; s; s = s->pPrev)
         if (s->nPitch == pNote->nPitch && s->nDuration == pNote->nDuration && s->nString == pNote->nString &&
             s->nFinger != -1) {
+            HintFinger(pNote, Rule::None, s);
             pNote->nFinger = s->nFinger;
             return true;
         }

@@ -6,6 +6,7 @@
 #include "fingering/NeighbourRules.h"
 #include "fingering/NoteProcedure.h"
 #include "fingering/RepairPass.h"
+#include "fingering/RuleRecorder.h"
 #include "fingering/SongPreparation.h"
 
 namespace FingeringEngine {
@@ -29,31 +30,40 @@ void Sweep(Measure* m, bool bBackward, Rule&& rule)
     }
 }
 
+// A sweep is one rule over the measure.
+template <class Body>
+void SweepAs(Fingering::Rule decider, Measure* m, bool bBackward, Body&& rule)
+{
+    Decide(decider, m, [&] { Sweep(m, bBackward, rule); });
+}
+
 void FingerSweeps(Measure* m)
 {
-    Sweep(m, true, ChordFingering);
-    Sweep(m, true, [](Note* n) { FingerFromStopped(n, Neighbourhood::Simultaneous); });
-    Sweep(m, false, [](Note* n) { FingerFromStopped(n, Neighbourhood::During); });
-    Sweep(m, false, IdenticalNoteAtPreviousOnsets);
-    Sweep(m, false, [](Note* n) { FingerFromNeighbour(n, FingerSource::PreviousNote); });
-    Sweep(m, false, [](Note* n) { FingerFromNeighbour(n, FingerSource::NextNote); });
-    Sweep(m, false, ChordShapeRecall);
-    Sweep(m, false, IdenticalEarlierFinger);
-    Sweep(m, false, [](Note* n) { FingerFromNeighbour(n, FingerSource::PreviousTwoOnsets); });
-    Sweep(m, false, [](Note* n) { FingerFromNeighbour(n, FingerSource::NextTwoOnsets); });
+    using R = Fingering::Rule;
+    SweepAs(R::ChordFingering, m, true, ChordFingering);
+    SweepAs(R::FingerFromStopped, m, true, [](Note* n) { FingerFromStopped(n, Neighbourhood::Simultaneous); });
+    SweepAs(R::FingerFromStopped, m, false, [](Note* n) { FingerFromStopped(n, Neighbourhood::During); });
+    SweepAs(R::IdenticalRecentNote, m, false, IdenticalNoteAtPreviousOnsets);
+    SweepAs(R::FingerFromNeighbour, m, false, [](Note* n) { FingerFromNeighbour(n, FingerSource::PreviousNote); });
+    SweepAs(R::FingerFromNeighbour, m, false, [](Note* n) { FingerFromNeighbour(n, FingerSource::NextNote); });
+    SweepAs(R::ChordShapeRecall, m, false, ChordShapeRecall);
+    SweepAs(R::IdenticalEarlierFinger, m, false, IdenticalEarlierFinger);
+    SweepAs(R::FingerFromNeighbour, m, false, [](Note* n) { FingerFromNeighbour(n, FingerSource::PreviousTwoOnsets); });
+    SweepAs(R::FingerFromNeighbour, m, false, [](Note* n) { FingerFromNeighbour(n, FingerSource::NextTwoOnsets); });
 }
 
 void RunStages(Measure* m, Tuning t)
 {
-    InitialPlacement(m, t);
-    HandPositionPlacement(m, t);
-    CopyIdenticalMeasure(m);
-    CopyMatchingRuns(m);
-    CopyOpeningFigures(m);
-    CopyRepeatedNotes(m);
-    CopyThreeNoteFigures(m);
-    CopyCommonTones(m);
-    CopyRepeatedChords(m);
+    using R = Fingering::Rule;
+    Decide(R::OnlyString, m, [&] { InitialPlacement(m, t); });
+    Decide(R::HandPosition, m, [&] { HandPositionPlacement(m, t); });
+    Decide(R::IdenticalMeasure, m, [&] { CopyIdenticalMeasure(m); });
+    Decide(R::MatchingRun, m, [&] { CopyMatchingRuns(m); });
+    Decide(R::OpeningFigure, m, [&] { CopyOpeningFigures(m); });
+    Decide(R::RepeatedNote, m, [&] { CopyRepeatedNotes(m); });
+    Decide(R::ThreeNoteFigure, m, [&] { CopyThreeNoteFigures(m); });
+    Decide(R::CommonTone, m, [&] { CopyCommonTones(m); });
+    Decide(R::RepeatedChord, m, [&] { CopyRepeatedChords(m); });
     int nSeen = 0;
     for (Note* n = m->pFirstNote; n && nSeen < kMaxNotesPerMeasure; n = n->pNext, ++nSeen) PlaceAndFingerNote(n, t);
     FingerSweeps(m);
@@ -65,9 +75,9 @@ void FinalPass(CSong* pSong, Tuning t)
     for (Measure* m = pSong->m_pFirstMeasure; m; m = m->pNext) {
         int nSeen = 0;
         for (Note* n = m->pFirstNote; n && nSeen < kMaxNotesPerMeasure; n = n->pNext, ++nSeen) {
-            PropagateLinks(n, t);
-            LoneNotePlacement(n, t);
-            FreeFingerChoice(n);
+            Decide(Rule::SlurPartner, m, [&] { PropagateLinks(n, t); });
+            Decide(Rule::LoneNote, m, [&] { LoneNotePlacement(n, t); });
+            Decide(Rule::FreeFinger, m, [&] { FreeFingerChoice(n); });
         }
     }
 }
@@ -78,6 +88,7 @@ int Run(CSong* pSong, const RunOptions& options)
 {
     const Tuning t = pSong->m_nTuning;
     PrepareSong(pSong);
+    Recording recording(options.pReasons, *pSong);
     for (int nPass = 0; nPass < kPasses; ++nPass) {
         int nMeasures = 0;
         for (Measure* m = pSong->m_pFirstMeasure; m; m = m->pNext) {
@@ -87,7 +98,11 @@ int Run(CSong* pSong, const RunOptions& options)
         }
     }
     FinalPass(pSong, t);
-    if (options.bRepair) RepairSong(pSong, options.pRepairStats);
+    if (options.bRepair) {
+        RepairSong(pSong, options.pRepairStats);
+        recording.CreditRepair(*pSong);
+    }
+    recording.CreditUserValues(*pSong);
     bool bOpen = false;
     for (const Measure* m = pSong->m_pFirstMeasure; m && !bOpen; m = m->pNext)
         for (const Note* n = m->pFirstNote; n && !bOpen; n = n->pNext) bOpen = n->nString == -1 || n->nFinger == -1;

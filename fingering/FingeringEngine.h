@@ -4,6 +4,7 @@ class CSong;
 
 namespace Fingering {
 struct RepairStats;
+struct ReasonLog;
 }
 
 namespace FingeringEngine {
@@ -14,6 +15,8 @@ struct RunOptions {
     bool bRepair = true;
     // Receives what the repair found and changed (untouched when the repair does not run).
     Fingering::RepairStats* pRepairStats = nullptr;
+    // Receives, by note ordinal, the rules that decided each note (Reasons.h); null records nothing.
+    Fingering::ReasonLog* pReasons = nullptr;
 };
 
 // 0 every note has a string and a finger; 1 some note has not; 2 more than 200 measures.

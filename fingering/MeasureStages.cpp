@@ -1,5 +1,7 @@
 #include "fingering/MeasureStages.h"
 
+#include "fingering/RuleRecorder.h"
+
 namespace Fingering {
 
 namespace {
@@ -10,7 +12,9 @@ bool StopsStage(const Note* n, int f) { return f == -1 || (f == 0 && n->nFinger 
 // At the marked hand position the first finger stops the note.
 void FingerAtPosition(Note* n)
 {
-    if (n->nFret == n->nPosition && n->nFinger == -1) n->nFinger = 1;
+    if (n->nFret != n->nPosition || n->nFinger != -1) return;
+    n->nFinger = 1;
+    HintFinger(n, Rule::HandPosition);
 }
 
 // One note of the initial placement; false when the note stops the stage for its measure. A note
@@ -20,6 +24,7 @@ bool PlaceInitially(Note* n, Tuning t)
     if (n->nString != -1) {
         const int f = FretOnString(n->nPitch, n->nString, t);
         if (StopsStage(n, f)) return false;
+        HintPlace(n, Rule::UserFixed);
         n->nFret = f;
         if (f == 0 && n->nFinger == -1) n->nFinger = 0;
         FingerAtPosition(n);
@@ -29,6 +34,7 @@ bool PlaceInitially(Note* n, Tuning t)
         // An open string was asked for.
         const int s = OpenStringOf(n->nPitch, t);
         if (s == -1) return false;
+        HintPlace(n, Rule::UserFixed);
         PlaceNote(n, s, 0);
         return true;
     }
@@ -48,11 +54,13 @@ bool PlaceInitially(Note* n, Tuning t)
     }
     if (n->nPitch == t[4] && n->nPosition == -1 && n->nFinger == -1 && n->nString == -1) {
         // The open fifth string is the natural home of its own pitch.
+        HintPlace(n, Rule::OpenFifthString);
         PlaceNote(n, 4, 0);
         return true;
     }
     if (t[4] == 45 && n->nPitch == 48 && n->nUserFinger == 3 && n->nString == -1) {
         // A third-finger C is the fifth string's third fret.
+        HintPlace(n, Rule::UserFixed);
         PlaceNote(n, 4, 3);
     }
     return true;
@@ -122,6 +130,7 @@ namespace {
 // Completes a note from an identical partner the way stages 3, 8 and 9 share.
 void CompleteFromPartner(Note* x, const Note* y)
 {
+    HintCopy(x, y);
     if (x->nString == -1 && x->nFinger == -1) {
         TakePlayed(x, y);
     } else if (x->nString == -1) {
@@ -158,6 +167,7 @@ void CopyIdenticalMeasure(Measure* pMeasure)
 
 void RunCopy(const Note* src, Note* dst)
 {
+    HintCopy(dst, src);
     if (dst->nFret == -1 && src->nFret != -1 && Compatible(dst->nString, src->nString) &&
         Compatible(dst->nFinger, src->nFinger))
         PlaceNote(dst, src->nString, src->nFret);
@@ -263,6 +273,7 @@ void CopyRepeatedNotes(Measure* pMeasure)
         if (!SamePitchAndLength(a, b)) continue;
         // Reading: "B has a finger different from A's" needs B to have a finger at all.
         if ((b->nFinger != -1 && b->nFinger != a->nFinger) || (b->nString != -1 && b->nString != a->nString)) continue;
+        HintCopy(b, a);
         if (b->nFinger == -1 && a->nFinger != -1) GiveFinger(b, a->nFinger);
         if (b->nString == -1 && a->nString != -1) PlaceNote(b, a->nString, a->nFret);
     }
@@ -287,6 +298,7 @@ void CopyThreeNoteFigures(Measure* pMeasure)
             for (int i = 0; i < 3; ++i) {
                 const Note* x = notes[a + i];
                 Note* y = notes[b + i];
+                HintCopy(y, x);
                 if (y->nFinger == -1 && x->nFinger != -1) GiveFinger(y, x->nFinger);
                 if (y->nString == -1 && x->nString != -1) PlaceNote(y, x->nString, x->nFret);
             }

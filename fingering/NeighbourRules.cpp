@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "fingering/RuleRecorder.h"
+
 namespace Fingering {
 
 namespace {
@@ -317,6 +319,7 @@ bool RepeatedChord(Note* pNote)
             if (k.items[i].nPitch != e.items[j].nPitch) continue;
             Note* x = NoteOf(pNote, k.items[i]);
             const Note* y = FindNoteByOrdinal(home, e.items[j].nOrdinal);
+            HintCopy(x, y);
             if (x->nString == -1 && y->nString != -1) PlaceNote(x, y->nString, y->nFret);
             if (x->nFinger == -1 && y->nFinger != -1) GiveFinger(x, y->nFinger);
         }

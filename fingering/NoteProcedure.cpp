@@ -5,6 +5,7 @@
 #include "fingering/FingerRules.h"
 #include "fingering/GroupSearches.h"
 #include "fingering/NeighbourRules.h"
+#include "fingering/RuleRecorder.h"
 
 namespace Fingering {
 
@@ -28,11 +29,13 @@ void PropagateSlide(Note* n, Tuning t)
             if (s->nSlideKey != n->nSlideKey || s->nString == -1) return true;
             const int f = FretOnString(n->nPitch, s->nString, t);
             const bool bOpens = f == 0 && n->nFinger == -1;
+            HintPlace(n, Rule::SlidePartner, s);
             return f == -1 || !PlaceNote(n, s->nString, f) || !bOpens;
         });
     if (n->nFinger == -1)
         ScanGroupNotes(n, [&](const Note* s) {
             if (s->nSlideKey != n->nSlideKey || s->nFinger == -1) return true;
+            HintFinger(n, Rule::SlidePartner, s);
             GiveFinger(n, s->nFinger);
             return false;
         });
@@ -61,6 +64,7 @@ bool PropagateLinks(Note* n, Tuning t)
     if (n->nSlurKey == -1) return false;
     ScanGroupNotes(n, [&](const Note* s) {
         if (s->nSlurKey != n->nSlurKey || s->nPitch != n->nPitch || s->nFinger == -1) return true;
+        HintCopy(n, s);
         TakeTiedFinger(n, s->nFinger, t);
         return false;
     });
@@ -70,6 +74,7 @@ bool PropagateLinks(Note* n, Tuning t)
         if (s->nSlurKey != n->nSlurKey || s->nString == -1) return true;
         const int f = FretOnString(n->nPitch, s->nString, t);
         if (f == -1 || !(s->nFret == 0 || f == 0 || std::abs(s->nFret - f) <= 5)) return true;
+        HintPlace(n, Rule::None, s);
         bPlaced = PlaceNote(n, s->nString, f);
         return !bPlaced;
     });
@@ -104,6 +109,7 @@ bool IdenticalNoteAtPreviousOnsets(Note* n)
         if (s->nPitch == n->nPitch && s->nDuration == n->nDuration) break;
     }
     if (!s || s->nFinger == -1) return false;
+    HintCopy(n, s);
     if (n->nString == -1) return TakePlayed(n, s);
     return s->nString == n->nString && GiveFinger(n, s->nFinger);
 }
@@ -134,6 +140,7 @@ bool IdenticalEarlierNote(Note* n)
     for (const Note* s = n->pPrev; s; s = s->pPrev) {
         if (s->nPitch != n->nPitch || s->nDuration != n->nDuration || s->nString == -1) continue;
         if (n->nFinger != -1 && n->nFinger != s->nFinger) return false;
+        HintPlace(n, Rule::None, s);
         return PlaceNote(n, s->nString, s->nFret);
     }
     return false;
@@ -177,29 +184,54 @@ namespace {
 bool RunPlacementChain(Note* n, Tuning t)
 {
     using N = Neighbourhood;
-    if (MelodicRun(n, t) || HighFourthFingerNote(n, t) || SixNoteChord(n, t) || FingeredChord(n, t) ||
-        ShiftedShape(n).bPlaced || FingeredNoteBesideStopped(n, t, N::Simultaneous) ||
-        FingeredNoteBesideStopped(n, t, N::During))
+    using R = Rule;
+    const Measure* m = n->pMeasure;
+    auto by = [m](Rule rule, auto&& f) { return Decide(rule, m, f); };
+    if (by(R::MelodicRun, [&] { return MelodicRun(n, t); }) ||
+        by(R::HighFourthFinger, [&] { return HighFourthFingerNote(n, t); }) ||
+        by(R::SixNoteChord, [&] { return SixNoteChord(n, t); }) ||
+        by(R::FingeredChord, [&] { return FingeredChord(n, t); }) ||
+        by(R::ShiftedShape, [&] { return ShiftedShape(n).bPlaced; }) ||
+        by(R::BesideFingered, [&] { return FingeredNoteBesideStopped(n, t, N::Simultaneous); }) ||
+        by(R::BesideFingered, [&] { return FingeredNoteBesideStopped(n, t, N::During); }))
         return true;
-    IdenticalNoteAtPreviousOnsets(n);  // applied once; the chain goes on whatever it did
-    return UnfingeredNoteBesideStopped(n, t, N::Simultaneous) || UnfingeredNoteBesideStopped(n, t, N::During) ||
-           AverageOfNeighbouringFrets(n, t, N::Simultaneous) || AverageOfNeighbouringFrets(n, t, N::During) ||
-           ChordWithOpenString(n, t) || RepeatedChord(n) || OpenStringInChord(n, t) ||
-           NeighbourOnset(n, t, OnsetStep::Previous) || ChordAgainstOnset(n, t, OnsetSide::Previous, kPlacedNotOpen) ||
-           NeighbourOnset(n, t, OnsetStep::TwoBack) || ChordAgainstOnset(n, t, OnsetSide::Previous, kPlaced) ||
-           ChordShapeRecall(n).Any() || IdenticalEarlierNote(n) || OpenString(n, t) || FirstString(n, t) ||
-           NeighbourOnset(n, t, OnsetStep::Next) || ChordAgainstOnset(n, t, OnsetSide::Next, kPlacedNotOpen) ||
-           NeighbourOnset(n, t, OnsetStep::TwoAhead) || ChordAgainstOnset(n, t, OnsetSide::Next, kPlaced) ||
-           NextLowerString(n, t);
+    by(R::IdenticalRecentNote, [&] { return IdenticalNoteAtPreviousOnsets(n); });  // applied once; the chain goes on whatever it did
+    return by(R::BesideStopped, [&] { return UnfingeredNoteBesideStopped(n, t, N::Simultaneous); }) ||
+           by(R::BesideStopped, [&] { return UnfingeredNoteBesideStopped(n, t, N::During); }) ||
+           by(R::NeighbourFrets, [&] { return AverageOfNeighbouringFrets(n, t, N::Simultaneous); }) ||
+           by(R::NeighbourFrets, [&] { return AverageOfNeighbouringFrets(n, t, N::During); }) ||
+           by(R::ChordWithOpenString, [&] { return ChordWithOpenString(n, t); }) ||
+           by(R::ChordInPassage, [&] { return RepeatedChord(n); }) ||
+           by(R::OpenStringInChord, [&] { return OpenStringInChord(n, t); }) ||
+           by(R::NeighbourOnset, [&] { return NeighbourOnset(n, t, OnsetStep::Previous); }) ||
+           by(R::ChordAgainstOnset, [&] { return ChordAgainstOnset(n, t, OnsetSide::Previous, kPlacedNotOpen); }) ||
+           by(R::NeighbourOnset, [&] { return NeighbourOnset(n, t, OnsetStep::TwoBack); }) ||
+           by(R::ChordAgainstOnset, [&] { return ChordAgainstOnset(n, t, OnsetSide::Previous, kPlaced); }) ||
+           by(R::ChordShapeRecall, [&] { return ChordShapeRecall(n).Any(); }) ||
+           by(R::IdenticalEarlierNote, [&] { return IdenticalEarlierNote(n); }) ||
+           by(R::OpenString, [&] { return OpenString(n, t); }) ||
+           by(R::FirstString, [&] { return FirstString(n, t); }) ||
+           by(R::NeighbourOnset, [&] { return NeighbourOnset(n, t, OnsetStep::Next); }) ||
+           by(R::ChordAgainstOnset, [&] { return ChordAgainstOnset(n, t, OnsetSide::Next, kPlacedNotOpen); }) ||
+           by(R::NeighbourOnset, [&] { return NeighbourOnset(n, t, OnsetStep::TwoAhead); }) ||
+           by(R::ChordAgainstOnset, [&] { return ChordAgainstOnset(n, t, OnsetSide::Next, kPlaced); }) ||
+           by(R::NextLowerString, [&] { return NextLowerString(n, t); });
 }
 
 void RunFingeringChain(Note* n)
 {
-    (void)(ShiftedShape(n).bFingered || FingerFromStopped(n, Neighbourhood::Simultaneous) ||
-           IdenticalNoteAtPreviousOnsets(n) || FingerFromNeighbour(n, FingerSource::PreviousNote) ||
-           FingerFromNeighbour(n, FingerSource::NextNote) || IdenticalEarlierFinger(n) ||
-           ChordShapeRecall(n).bFingered || FingerFromNeighbour(n, FingerSource::PreviousTwoOnsets) ||
-           FingerFromNeighbour(n, FingerSource::NextTwoOnsets));
+    using R = Rule;
+    const Measure* m = n->pMeasure;
+    auto by = [m](Rule rule, auto&& f) { return Decide(rule, m, f); };
+    (void)(by(R::ShiftedShape, [&] { return ShiftedShape(n).bFingered; }) ||
+           by(R::FingerFromStopped, [&] { return FingerFromStopped(n, Neighbourhood::Simultaneous); }) ||
+           by(R::IdenticalRecentNote, [&] { return IdenticalNoteAtPreviousOnsets(n); }) ||
+           by(R::FingerFromNeighbour, [&] { return FingerFromNeighbour(n, FingerSource::PreviousNote); }) ||
+           by(R::FingerFromNeighbour, [&] { return FingerFromNeighbour(n, FingerSource::NextNote); }) ||
+           by(R::IdenticalEarlierFinger, [&] { return IdenticalEarlierFinger(n); }) ||
+           by(R::ChordShapeRecall, [&] { return ChordShapeRecall(n).bFingered; }) ||
+           by(R::FingerFromNeighbour, [&] { return FingerFromNeighbour(n, FingerSource::PreviousTwoOnsets); }) ||
+           by(R::FingerFromNeighbour, [&] { return FingerFromNeighbour(n, FingerSource::NextTwoOnsets); }));
 }
 
 }  // namespace
@@ -207,7 +239,7 @@ void RunFingeringChain(Note* n)
 void PlaceAndFingerNote(Note* n, Tuning t)
 {
     if (n->nString == -1) {
-        const bool bThroughSlur = PropagateLinks(n, t);
+        const bool bThroughSlur = Decide(Rule::SlurPartner, n->pMeasure, [&] { return PropagateLinks(n, t); });
         const bool bLinked = LinkState(n, LinkKind::Slur) == LinkStateValue::Continuation || IsSlideContinuation(n);
         if (!bThroughSlur && !bLinked) RunPlacementChain(n, t);
     }

@@ -23,6 +23,7 @@ bool TakeSwitch(ToolArgs& args, const std::string& name);
 
 int CmdInfo(const ToolArgs& args);
 int CmdFinger(const ToolArgs& args);
+int CmdWhy(const ToolArgs& args);
 int CmdTab(const ToolArgs& args);
 int CmdCompile(const ToolArgs& args);
 int CmdExportMidi(const ToolArgs& args);

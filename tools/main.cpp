@@ -16,8 +16,9 @@ struct Command {
 const Command kCommands[] = {
     {"info", CmdInfo, "info FILE|--sample      header values, measure and note counts"},
     {"finger", CmdFinger,
-     "finger FILE [--json|--check] [--rules-only]  string, fret and finger of every note, then the result;\n"
+     "finger FILE [--json|--check] [--why [--summary]] [--rules-only]  string, fret and finger of every note, then the result;\n"
      "                          --check: the hand-check figures; --rules-only: without the repair pass"},
+    {"why", CmdWhy, "why FILE MEASURE ORDINAL  why the engine put that note where it is, in Japanese and English"},
     {"tab", CmdTab, "tab FILE [--rules-only]  tablature with the finger beside each fret"},
     {"compile", CmdCompile, "compile FILE [--rules-only]  the song's MIDI track in hex, 32 bytes a line"},
     {"export-midi", CmdExportMidi, "export-midi FILE OUT.mid  a Standard MIDI File (type 0)"},

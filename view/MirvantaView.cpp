@@ -67,6 +67,7 @@ const MessageMap* CMirvantaView::GetMessageMap() const
         msgmap::Mouse<&CMirvantaView::OnLButtonDown>(WM_LBUTTONDOWN),
         msgmap::Mouse<&CMirvantaView::OnRButtonDown>(WM_RBUTTONDOWN),
         msgmap::Mouse<&CMirvantaView::OnRButtonUp>(WM_RBUTTONUP),
+        msgmap::Mouse<&CMirvantaView::OnLButtonDblClk>(WM_LBUTTONDBLCLK),
         msgmap::CommandRange<&CMirvantaView::OnAccidental>(ID_NO_ACCIDENTAL, ID_SHARP),
         msgmap::CommandRange<&CMirvantaView::OnAddLength>(ID_LENGTH_32, ID_LENGTH_2),
         msgmap::Command<&CMirvantaView::OnLengthClear>(ID_LENGTH_CLEAR),
@@ -80,6 +81,7 @@ const MessageMap* CMirvantaView::GetMessageMap() const
 int CMirvantaView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CView::OnCreate(lpCreateStruct) == -1) return -1;
+    AttachNoteTip();
     if (GetDocument()->m_pPlayer->OpenOutput(this) == 0) {
         InitLabelFont();
     } else {

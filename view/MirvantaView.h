@@ -3,8 +3,8 @@
 // plays. It owns no song data; the drawing lives in ScoreDraw and GuitarDraw, the song logic in
 // the document and the player.
 #include <cstdint>
-#include <functional>
 
+#include "platform/ui/HoverTip.h"
 #include "platform/ui/View.h"
 #include "playback/TrackFormat.h"
 #include "res/Ids.h"
@@ -14,11 +14,6 @@ struct Note;
 
 // Writes the measure text for nNumber into the measure bar's label of pFrame, when it has one.
 void SetMeasureLabel(CWndBase* pFrame, int nNumber);
-
-// The link a right-button drag asks for, as the note-link dialog answers when shown at ptShow (the
-// release point 10 pixels lower, in the view's client coordinates): 0 slur, 1 slide, 2 unlink, any
-// other value nothing (Cancel, or no choice made).
-using LinkChooser = std::function<int(CPoint ptShow)>;
 
 class CMirvantaView : public CView {
 public:
@@ -53,6 +48,8 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
+    // The note-properties dialog for the note double-clicked (NoteDialogs.cpp).
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
 
     // Note input (NoteInputCommands.cpp).
     void OnAccidental(UINT nId);
@@ -61,8 +58,11 @@ public:
     void OnTriplet();
     void OnNextMeasurePreview();
 
+    // The line about the note under a point, also put in the status bar (NoteTooltip.cpp); empty
+    // off the notes and during playback.
+    CString NoteTipAt(CPoint point);
+
     Note* m_pDragNote = nullptr;  // the note under a right-button drag
-    LinkChooser m_pfnChooseLink;   // without one a drag links nothing
 
 protected:
     const MessageMap* GetMessageMap() const override;
@@ -76,6 +76,11 @@ private:
     void DrawEditedNote(const Note* pNote);
     // The second half of a right-button drag from pFirst to the later pSecond.
     void LinkDraggedNotes(Note* pFirst, Note* pSecond, CPoint point);
+    // Points out notes sounding together that the fixed values put on one string or out of the
+    // hand's reach; they stay as the user fixed them.
+    void CheckSimultaneousNotes();
     // Repaints the whole score now: the grid follows the note length.
     void RepaintScore();
+    void AttachNoteTip();
+    CHoverTip m_noteTip;  // why a note went where it went, where the mouse rests
 };

@@ -1,12 +1,10 @@
 // Editing the score with the mouse: the left button places a note of the input length and
 // accidental, with Shift it deletes one; a right-button drag from a note to the next groups or
-// ungroups the two. The mouse does nothing while a song plays.
+// ungroups the two (NoteDialogs.cpp). The mouse does nothing while a song plays.
 #include <utility>
 
 #include "document/MirvantaDoc.h"
-#include "platform/core/MessageBox.h"
 #include "platform/ui/DC.h"
-#include "res/Texts.h"
 #include "view/MirvantaView.h"
 #include "view/ScoreDraw.h"
 #include "view/ViewLayout.h"
@@ -14,7 +12,6 @@
 namespace {
 
 constexpr int kRowPixels = 10;
-constexpr int kDialogBelowPixels = 10;  // the link dialog opens this far below the release point
 
 int RowAt(int y)
 {
@@ -43,32 +40,6 @@ bool PlacementCollides(const Measure* m, int t, int row, int nDuration)
         }
     }
     return false;
-}
-
-// The warning for a grouping the document refused: its text and caption.
-struct LinkRefusal {
-    int nChoice;
-    int nResult;
-    const ScrambledText* pText;
-    const ScrambledText* pCaption;
-};
-
-constexpr int kChooseSlur = 0, kChooseSlide = 1, kChooseUnlink = 2;
-
-void WarnRefusedLink(CWnd* pWnd, int nChoice, int nResult)
-{
-    static const LinkRefusal kRefusals[] = {
-        {kChooseSlur, kLinkAlreadyOneGroup, &txtSlurAlready, &txtSlurAlreadyCaption},
-        {kChooseSlur, kLinkNotAdjacent, &txtSlurApart, &txtSlurApartCaption},
-        {kChooseSlur, kLinkCannotRecord, &txtSlurTooLong, &txtSlurTooLongCaption},
-        {kChooseSlide, kLinkAlreadyOneGroup, &txtSlideAlready, &txtSlideAlreadyCaption},
-        {kChooseSlide, kLinkNotAdjacent, &txtSlideApart, &txtSlideApartCaption},
-        {kChooseSlide, kLinkCannotRecord, &txtSlideTooLong, &txtSlideTooLongCaption},
-        {kChooseUnlink, kLinkNoSharedGroup, &txtUnlinkNoGroup, &txtUnlinkNoGroupCaption},
-        {kChooseUnlink, kLinkCannotRecord, &txtUnlinkNoNumber, &txtUnlinkNoNumberCaption},
-    };
-    for (const LinkRefusal& r : kRefusals)
-        if (r.nChoice == nChoice && r.nResult == nResult) MessageBox(pWnd, *r.pText, *r.pCaption, MB_ICONWARNING);
 }
 
 }  // namespace
@@ -133,25 +104,6 @@ void CMirvantaView::OnRButtonUp(UINT, CPoint point)
     // The drag goes forward in time.
     if (pDrag->pMeasure == pTarget->pMeasure && pDrag->nStart >= pTarget->nStart) return;
     LinkDraggedNotes(pDrag, pTarget, point);
-}
-
-void CMirvantaView::LinkDraggedNotes(Note* pFirst, Note* pSecond, CPoint point)
-{
-    CMirvantaDoc* pDoc = GetDocument();
-    pFirst->bSelected = pSecond->bSelected = 1;
-    DrawEditedNote(pFirst);
-    DrawEditedNote(pSecond);
-    const int nChoice = m_pfnChooseLink ? m_pfnChooseLink(CPoint(point.x, point.y + kDialogBelowPixels)) : -1;
-    int nResult = kLinkDone;
-    switch (nChoice) {
-    case kChooseSlur: nResult = pDoc->LinkNotes(pFirst, pSecond, kLinkSlur); break;
-    case kChooseSlide: nResult = pDoc->LinkNotes(pFirst, pSecond, kLinkSlide); break;
-    case kChooseUnlink: nResult = pDoc->UnlinkNotes(pFirst, pSecond); break;
-    default: break;
-    }
-    if (nResult != kLinkDone) WarnRefusedLink(this, nChoice, nResult);
-    pFirst->bSelected = pSecond->bSelected = 0;
-    Invalidate(TRUE);
 }
 
 void CMirvantaView::DrawEditedNote(const Note* pNote)

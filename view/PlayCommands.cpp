@@ -28,6 +28,7 @@ void CMirvantaView::ShowGuitar()
 {
     CMirvantaDoc* pDoc = GetDocument();
     if (pDoc->m_bPlaying) return;
+    m_noteTip.Hide();
     pDoc->m_bPlaying = 1;
     Invalidate();
     UpdateWindow();

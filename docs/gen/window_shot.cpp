@@ -39,7 +39,6 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     if (!window->grab().save(folder + "/window-score.png")) return 1;
-    uitest::QueueMessageBoxAnswer(IDYES);  // play even if some notes have no fingering
     app.m_pMainWnd->SendMessage(WM_COMMAND, ID_PLAY, 0);
     for (int ms = 0; ms < 4200; ++ms) {
         mm::AdvanceVirtualClock(1);

@@ -310,7 +310,9 @@ void KeepOnScreen(QWidget* window)
     // Past the right or bottom edge first, so a window larger than the screen shows its top left.
     const int x = std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
     const int y = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
-    if (x != frame.left() || y != frame.top()) window->move(x, y);
+    // Moved by the difference: before the window system reports the frame, pos() and the frame's
+    // corner differ, and moving to the corner would shift the other axis by the frame's width.
+    if (x != frame.left() || y != frame.top()) window->move(window->pos() + QPoint(x - frame.left(), y - frame.top()));
 }
 
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL)

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "fingering/SongPreparation.h"
 #include "song/Song.h"
@@ -50,4 +51,13 @@ inline Played PlayedOf(const Note* n) { return {n->nString, n->nFret, n->nFinger
 inline std::ostream& operator<<(std::ostream& os, const Played& p)
 {
     return os << "{string " << p.nString << ", fret " << p.nFret << ", finger " << p.nFinger << "}";
+}
+
+// Every note's place and finger, in song order.
+inline std::vector<Played> SongFingering(const CSong& doc)
+{
+    std::vector<Played> out;
+    for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
+        for (const Note* n = m->pFirstNote; n; n = n->pNext) out.push_back(PlayedOf(n));
+    return out;
 }

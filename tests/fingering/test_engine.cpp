@@ -6,18 +6,12 @@
 #include <vector>
 
 #include "fingering/FingeringEngine.h"
+#include "fingering/HandChecks.h"
+#include "fingering/RepairPass.h"
 #include "tests/fingering/EngineTestSong.h"
 #include "tests/fingering/GeneratedSong.h"
 
 namespace {
-
-std::vector<Played> SongFingering(const CSong& doc)
-{
-    std::vector<Played> out;
-    for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
-        for (const Note* n = m->pFirstNote; n; n = n->pNext) out.push_back(PlayedOf(n));
-    return out;
-}
 
 std::string OneNotePerMeasure(int nMeasures)
 {
@@ -123,13 +117,36 @@ TEST(FingeringEngine, SmallSongsEndAsTheRulesGive)
     }
 }
 
-TEST(FingeringEngine, SampleAndGeneratedSongsAreSoundAndRepeatable)
+void LoadSample(CSong& doc)
 {
-    EngineTestSong sample("", false);
     std::ifstream in(MIRVANTA_SOURCE_DIR "/res/sample_song.txt");
     std::string error;
     int nTempo = 0;
-    ASSERT_TRUE(ParseSongText(in, sample.doc, nTempo, &error)) << error;
+    ASSERT_TRUE(ParseSongText(in, doc, nTempo, &error)) << error;
+}
+
+// The first song every user plays: arranged so that every note has a finger and one hand can
+// play every set of notes sounding together.
+TEST(FingeringEngine, SampleIsFullyFingeredAndPlayable)
+{
+    EngineTestSong sample("", false);
+    LoadSample(sample.doc);
+    Fingering::RepairStats stats;
+    FingeringEngine::RunOptions options;
+    options.pRepairStats = &stats;
+    EXPECT_EQ(FingeringEngine::Run(&sample.doc, options), 0);
+    EXPECT_EQ(stats.nUnfingeredNotes, 0);
+    const Fingering::HandFigures figures = Fingering::CountHandFigures(sample.doc);
+    EXPECT_GT(figures.nPairs, 0);
+    EXPECT_EQ(figures.nStringClashes, 0);
+    EXPECT_EQ(figures.nOneFingerTwoFrets, 0);
+    EXPECT_EQ(figures.nStretch, 0);
+}
+
+TEST(FingeringEngine, SampleAndGeneratedSongsAreSoundAndRepeatable)
+{
+    EngineTestSong sample("", false);
+    LoadSample(sample.doc);
     const int nSample = FingeringEngine::Run(&sample.doc);
     EXPECT_LE(nSample, 1);
     ExpectSoundFingering(sample.doc, "sample");

@@ -78,7 +78,7 @@ TEST(CheckStringClash, ReportsTheFirstSetOfFixedNotesOnOneString)
         std::vector<int> expected;  // ordinals written to out; empty: result 0
     };
     const Case cases[] = {
-        {"two notes at one start fixed to string 2 (the Part's edge case)",
+        {"two notes at one start fixed to string 2",
          "note 64 start=0 dur=72 string=2\nnote 62 start=0 dur=72 string=2", {0, 1}},
         {"fixed to different strings", "note 64 start=0 dur=72 string=2\nnote 62 start=0 dur=72 string=3", {}},
         {"one after the other on one string", "note 64 start=0 dur=72 string=2\nnote 62 start=72 dur=72 string=2", {}},
@@ -113,7 +113,7 @@ TEST(CheckHandStretch, ReportsFixedFingeringsOneHandCannotMake)
         int nExpected;
     };
     const Case cases[] = {
-        {"fingers 1 on fret 5 and 3 on fret 9 (the Part's edge case)",
+        {"fingers 1 on fret 5 and 3 on fret 9",
          "note 69 start=0 dur=72 string=1 finger=1\nnote 68 start=0 dur=72 string=2 finger=3", 2},
         {"fingers 1 on fret 5 and 3 on fret 8",
          "note 69 start=0 dur=72 string=1 finger=1\nnote 67 start=0 dur=72 string=2 finger=3", 0},

@@ -34,6 +34,15 @@ inline void Click(CWnd& wnd, QPoint at, Qt::KeyboardModifiers modifiers = Qt::No
     SendButton(wnd, QEvent::MouseButtonRelease, at, button, Qt::NoButton, modifiers);
 }
 
+// Two left clicks at one point as the window system reports a double-click: the second press
+// arrives as the double-click.
+inline void DoubleClick(CWnd& wnd, QPoint at)
+{
+    Click(wnd, at);
+    SendButton(wnd, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    SendButton(wnd, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+}
+
 // Presses the right button at one point and lets it go at another.
 inline void RightDrag(CWnd& wnd, QPoint from, QPoint to)
 {

@@ -1,5 +1,8 @@
 // Editing the score with the mouse on a real view: left clicks that place a note or refuse to,
 // Shift-clicks that delete, and right-button drags that group or ungroup two notes.
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -178,26 +181,40 @@ TEST_F(MouseEditingTest, ARightDragGroupsOrUngroupsTwoNotesForwardInTime)
         Show(c.song, 1);
         uitest::Reset();
         if (c.warning) uitest::QueueMessageBoxAnswer(IDOK);
-        std::vector<CPoint> asked;
         std::vector<QRgb> shown;  // the two notes' colour while the dialog is open
-        view.m_pfnChooseLink = [&](CPoint pt) {
-            asked.push_back(pt);
-            const QImage g = Grab();
-            shown = {g.pixel(c.from + QPoint(1, 0)), g.pixel(c.to + QPoint(1, 0))};
-            return c.answer;
-        };
+        if (c.asked) {
+            uitest::DialogScript script;
+            script.Inspect([&](CDialog&) {
+                const QImage g = Grab();
+                shown = {g.pixel(c.from + QPoint(1, 0)), g.pixel(c.to + QPoint(1, 0))};
+            });
+            constexpr int kButtons[] = {IDC_LINK_SLUR, IDC_LINK_SLIDE, IDC_LINK_REMOVE};
+            if (c.answer >= 0) script.Click(kButtons[c.answer]).Click(IDOK);
+            else script.Click(IDCANCEL);
+            uitest::QueueDialogScript(script);
+        }
         uitest::RightDrag(view, c.from, c.to);
         EXPECT_EQ(view.m_pDragNote, nullptr);
-        ASSERT_EQ(asked.size(), c.asked ? 1u : 0u);
+        const auto& dialogs = uitest::ShownDialogs();
+        ASSERT_EQ(dialogs.size(), c.asked ? 1u : 0u);
         if (c.asked) {
-            EXPECT_EQ(asked[0].x, c.to.x());
-            EXPECT_EQ(asked[0].y, c.to.y() + 10);
+            // The dialog opens 10 pixels below where the button was let go, moved in as far as
+            // it must to be seen whole.
+            CPoint expected(c.to.x(), c.to.y() + 10);
+            view.ClientToScreen(&expected);
+            const CRect& rc = dialogs[0].rcWindow;
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            expected.x = std::min<int>(expected.x, screen.right() + 1 - rc.Width());
+            expected.y = std::min<int>(expected.y, screen.bottom() + 1 - rc.Height());
+            EXPECT_EQ(dialogs[0].strClass, CString("CNoteLinkDialog"));
+            EXPECT_EQ(rc.TopLeft(), expected);
             EXPECT_EQ(shown, (std::vector<QRgb>{Rgb(kNoteSelected), Rgb(kNoteSelected)}));
             // Afterwards both are themselves again.
             EXPECT_NE(Grab().pixel(c.from + QPoint(1, 0)), Rgb(kNoteSelected));
         }
         EXPECT_EQ(Groups(doc, false), c.slurs);
         EXPECT_EQ(Groups(doc, true), c.slides);
+        EXPECT_EQ(uitest::PendingAnswers(), 0u);
         const auto& boxes = uitest::ShownMessageBoxes();
         ASSERT_EQ(boxes.size(), c.warning ? 1u : 0u);
         if (c.warning) {
@@ -211,17 +228,14 @@ TEST_F(MouseEditingTest, WhileASongPlaysTheMouseChangesNothingButTheRightRelease
 {
     Show(kToLink, 1);
     const QPoint first = uitest::RowPoint(10, 130), second = uitest::RowPoint(50, 120);
-    bool asked = false;
-    view.m_pfnChooseLink = [&](CPoint) { asked = true; return 0; };
     uitest::SendButton(view, QEvent::MouseButtonPress, first, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     ASSERT_NE(view.m_pDragNote, nullptr);
     doc.m_bPlaying = 1;
     uitest::SendButton(view, QEvent::MouseButtonRelease, second, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(view.m_pDragNote, nullptr);
-    EXPECT_FALSE(asked);
 
     uitest::RightDrag(view, first, second);
-    EXPECT_FALSE(asked);
+    EXPECT_TRUE(uitest::ShownDialogs().empty());
     uitest::Click(view, uitest::RowPoint(150, 130));
     uitest::Click(view, first, Qt::ShiftModifier);
     doc.m_bPlaying = 0;

@@ -1,0 +1,28 @@
+#pragma once
+// A tip for where the mouse rests: when the pointer stays still over a window for a while, the
+// window is asked for a text at that point and it shows as a tooltip there. Moving on, pressing a
+// button or leaving hides it. Windows that want it keep one as a member.
+#include <functional>
+#include <memory>
+
+#include "platform/core/CString.h"
+#include "platform/ui/Gdi.h"
+
+class CWnd;
+struct HoverTipImpl;
+
+class CHoverTip {
+public:
+    CHoverTip();
+    ~CHoverTip();
+    CHoverTip(const CHoverTip&) = delete;
+    CHoverTip& operator=(const CHoverTip&) = delete;
+
+    // Watches pWnd (created): after nRestMs without a move, ask(point in client coordinates) gives
+    // the text, none when empty.
+    void Attach(CWnd* pWnd, UINT nRestMs, std::function<CString(CPoint)> ask);
+    void Hide();
+
+private:
+    std::unique_ptr<HoverTipImpl> m_impl;
+};
