@@ -13,6 +13,13 @@ public:
     void OnQuitSignal(int nSignal) override;
     // Puts the song first on the File menu's list and keeps the list in the settings.
     void AddToRecentFileList(LPCTSTR lpszPathName) override;
+    // The Help menu (HelpCommands.cpp): the about box; the user guide in the browser (F1); the
+    // prompt of the command under the next click (Shift+F1).
+    void OnAppAbout();
+    void OnHelpTopics();
+    void OnContextHelp();
+    // Where the user guide is; empty when it is not there.
+    static CString UserGuidePath();
     // A MusicXML score (by its extension) is imported as a new song; anything else opens as a song.
     CDocument* OpenDocumentFile(LPCTSTR lpszFileName, BOOL bAddToMRU = TRUE) override;
 

@@ -5,6 +5,7 @@
 #include "app/MirvantaApp.h"
 #include "platform/core/UserDirs.h"
 #include "platform/ui/RecentFileMenu.h"
+#include "platform/ui/WinUser.h"
 #include "res/Ids.h"
 #include "res/Texts.h"
 
@@ -17,6 +18,11 @@ const MessageMap* CMirvantaApp::GetMessageMap() const
     static constexpr MessageEntry entries[] = {
         msgmap::CommandRange<&CMirvantaApp::OnOpenRecentFile>(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4),
         msgmap::UpdateCommandUI<&CMirvantaApp::OnUpdateRecentFileMenu>(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4),
+        msgmap::Command<&CMirvantaApp::OnAppAbout>(ID_APP_ABOUT),
+        msgmap::Command<&CMirvantaApp::OnHelpTopics>(ID_HELP_FINDER),
+        msgmap::Command<&CMirvantaApp::OnHelpTopics>(ID_HELP),
+        msgmap::Command<&CMirvantaApp::OnHelpTopics>(ID_DEFAULT_HELP),
+        msgmap::Command<&CMirvantaApp::OnContextHelp>(ID_CONTEXT_HELP),
         msgmap::Command<&CMirvantaApp::OnFileImportXml>(ID_FILE_IMPORT_XML),
         msgmap::Command<&CMirvantaApp::OnFileExportXml>(ID_FILE_EXPORT_XML),
         msgmap::UpdateCommandUI<&CMirvantaApp::OnUpdateXmlCommand>(ID_FILE_IMPORT_XML, ID_FILE_EXPORT_XML),

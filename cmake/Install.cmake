@@ -29,6 +29,14 @@ if(MIRVANTA_BUILD_GUI)
   # The menu entry and the file types it opens, MusicXML scores among them.
   install(FILES res/desktop/mirvanta.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES res/desktop/mirvanta.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+  # The user guide that F1 opens in the browser, with the pictures it shows: those of docs/, one
+  # folder up from it, as in the source tree.
+  install(FILES docs/manual/index.html DESTINATION ${CMAKE_INSTALL_DATADIR}/mirvanta/manual)
+  file(READ docs/manual/index.html guide)
+  string(REGEX MATCHALL "src=\"\\.\\./[^\"]+\"" guide_pictures "${guide}")
+  list(TRANSFORM guide_pictures REPLACE "src=\"\\.\\./([^\"]+)\"" "docs/\\1")
+  install(FILES ${guide_pictures} DESTINATION ${CMAKE_INSTALL_DATADIR}/mirvanta)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS docs/manual/index.html)
   # Drawn by res/art/mirvanta_artgen from the program's own icon.
   foreach(size 16 22 24 32 48 64 128 256)
     install(FILES res/desktop/icons/mirvanta-${size}.png RENAME mirvanta.png
@@ -66,6 +74,6 @@ set(CPACK_STRIP_FILES ON)
 # The libraries come from dpkg-shlibdeps; the sounds and the Japanese font are read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fluid-soundfont-gm, fonts-ipafont-gothic")
-# Qt's own buttons and file dialogs in Japanese.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Qt's own buttons and file dialogs in Japanese; xdg-open shows the user guide in the browser.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
 include(CPack)

@@ -109,11 +109,11 @@ int CMirvantaDoc::CompileSong()
     return nResult;
 }
 
-void CMirvantaDoc::SongChanged(SongHint hint, BOOL bMarkModified)
+void CMirvantaDoc::SongChanged(SongHint hint, BOOL bMarkModified, BOOL bFingering)
 {
     const BOOL bWasModified = IsModified();
     if (bMarkModified) SetModifiedFlag();
-    m_bFingeringDirty = 1;
+    if (bFingering) m_bFingeringDirty = 1;
     RecordHistoryStep(bWasModified, bMarkModified);
     UpdateAllViews(hint);
 }

@@ -21,6 +21,7 @@ enum SongHint : LPARAM {
     kHintMeasureContent = 3,  // notes or signatures of the current measure
     kHintSettings = 4,        // song-wide settings: tuning, capo, tempo, instrument
     kHintNoteAdded = 5,       // one note added to the current measure, already drawn by the editor
+    kHintUnseen = 6,          // a setting nothing on screen shows: tuning, tempo, instrument
 };
 
 // The two kinds of note group.
@@ -52,7 +53,8 @@ public:
     // The one door for changes: every operation that changes the song ends here. It sets the
     // modified flag (unless the change is one the file does not count, such as the tempo),
     // marks the fingering for recompilation and tells the views what changed.
-    void SongChanged(SongHint hint, BOOL bMarkModified = TRUE);
+    // bFingering FALSE: a change the fingering and the compiled track do not depend on.
+    void SongChanged(SongHint hint, BOOL bMarkModified = TRUE, BOOL bFingering = TRUE);
     // Shows another measure of the song (the first when pMeasure is null).
     void SetCurrentMeasure(Measure* pMeasure);
     // Appends an empty measure and shows it: the measure bar's step past the last measure.
@@ -81,6 +83,18 @@ public:
     // the open-string finger while another string is fixed puts that string into the choices.
     // Changes the note only: the caller ends the edit with SongChanged (NoteProperties.cpp).
     NoteChoiceResult ApplyNoteChoices(Note* pNote, NoteChoices& choices) const;
+
+    // Song and measure settings (SongSettings.cpp). Each change ends in SongChanged.
+    void SetTuning(const int (&nTuning)[6]);
+    void SetCapo(int nCapo);
+    // The tempo and the instrument play at once, even during playback; the modified flag stays.
+    void SetTempo(int nTempo);
+    void SetInstrument(int nProgram, int nOctaveShift);
+    // Signatures of the current measure.
+    void SetTimeSignature(int nBeats, int nBeatUnit);
+    void SetKeySignature(int nKeyType, int nKeyCount);
+    // The hand position of every note of the current measure; the number of notes.
+    int SetMeasureHandPosition(int nPosition);
 
     // The input state of the note-input commands (NoteInput.cpp); no song change.
     void AddLength(int nTicks);

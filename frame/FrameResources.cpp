@@ -68,6 +68,7 @@ void RegisterFrameResources()
         RegisterCommandString(ID_EDIT_REDO, txtCmdRedo.Get());
         RegisterCommandString(ID_APP_ABOUT, txtCmdAbout.Get());
         RegisterCommandString(ID_CONTEXT_HELP, txtCmdContextHelp.Get());
+        RegisterCommandString(ID_HELP_FINDER, txtCmdHelpTopics.Get());
         RegisterCommandString(ID_INDICATOR_KANA, txtIndicatorKana.Get());
         RegisterCommandString(ID_INDICATOR_CAPS, txtIndicatorCaps.Get());
         RegisterCommandString(ID_INDICATOR_NUM, txtIndicatorNum.Get());

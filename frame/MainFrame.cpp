@@ -90,6 +90,8 @@ const MessageMap* CMainFrame::GetMessageMap() const
         msgmap::OnHScroll<&CMainFrame::OnHScroll>(),
         msgmap::OnNotify<&CMainFrame::OnToolTipText>(),
         msgmap::Message<&CMainFrame::OnCloseWindow>(WM_CLOSE),
+        msgmap::Command<&CMainFrame::OnNextPane>(ID_NEXT_PANE),
+        msgmap::Command<&CMainFrame::OnNextPane>(ID_PREV_PANE),
     };
     static const MessageMap map{CFrameWnd::GetMessageMap(), entries};
     return &map;

@@ -16,6 +16,8 @@ public:
     // Keeps the window's state for the next run, then closes as every frame does.
     LRESULT OnCloseWindow(WPARAM wParam, LPARAM lParam);
     BOOL OnToolTipText(UINT nId, NMHDR* pNMHDR, LRESULT* pResult);
+    // Moves the keyboard focus to the other pane (PaneFocus.cpp).
+    void OnNextPane();
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;

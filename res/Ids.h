@@ -112,6 +112,29 @@ constexpr UINT IDC_XML_FINGERING = 280;
 constexpr UINT IDC_XML_PART_PROMPT = 281;
 constexpr UINT IDC_XML_PART_LIST = 282;
 
+// The song-settings dialogs: capo, time signature, instrument and octave, a number (tempo or the
+// measure's hand position), tuning, key signature; and the about box.
+constexpr UINT IDC_CAPO_PROMPT = 101;
+constexpr UINT IDC_CAPO_LIST = 102;
+constexpr UINT IDC_METER_PROMPT = 133;
+constexpr UINT IDC_METER_LIST = 134;
+constexpr UINT IDC_INSTRUMENT_GROUP = 189;
+constexpr UINT IDC_INSTRUMENT_LIST = 190;
+constexpr UINT IDC_OCTAVE_GROUP = 191;
+constexpr UINT IDC_OCTAVE_NONE = 192;
+constexpr UINT IDC_OCTAVE_UP = 193;
+constexpr UINT IDC_OCTAVE_DOWN = 194;
+constexpr UINT IDC_NUMBER_PROMPT = 201;
+constexpr UINT IDC_NUMBER_VALUE = 202;
+constexpr UINT IDC_NUMBER_SPIN = 203;
+constexpr UINT IDC_TUNING_LABEL1 = 207;  // labels of strings 1..6: 207..212
+constexpr UINT IDC_TUNING_LIST1 = 213;   // lists of strings 1..6: 213..218
+constexpr UINT IDC_KEY_PROMPT = 231;
+constexpr UINT IDC_KEY_LIST = 232;
+constexpr UINT IDC_ABOUT_VERSION = 291;
+constexpr UINT IDC_ABOUT_LINE2 = 295;
+constexpr UINT IDC_ABOUT_ICON = 304;
+
 // Messages the player posts to the view.
 constexpr UINT WM_PLAY_MEASURE = WM_USER + 1;    // wParam: the measure number
 constexpr UINT WM_PLAY_FINGERING = WM_USER + 2;  // the hand picture (see playback/HandDisplayBlock.h)

@@ -41,11 +41,12 @@ void CMirvantaView::OnUpdate(LPARAM lHint)
     CWndBase* pBar = pFrame ? pFrame->FindChildControl(IDC_MEASURE_SCROLL) : nullptr;
     if (pBar && pDoc && pDoc->m_pCurMeasure) {
         if (lHint == kHintSong || lHint == kHintMeasureList) pBar->SetScrollRange(1, pDoc->CountMeasures(), FALSE);
-        if (lHint != kHintSettings) pBar->SetScrollPos(pDoc->m_pCurMeasure->nNumber, TRUE);
+        if (lHint != kHintSettings && lHint != kHintUnseen) pBar->SetScrollPos(pDoc->m_pCurMeasure->nNumber, TRUE);
     }
     // A placed note is drawn by the editor at once; the rest of the score, a preview of the next
-    // measure included, stays as it is.
-    if (lHint != kHintNoteAdded) CView::OnUpdate(lHint);
+    // measure included, stays as it is. A change nothing shows keeps the picture, a hand on the
+    // guitar included.
+    if (lHint != kHintNoteAdded && lHint != kHintUnseen) CView::OnUpdate(lHint);
 }
 
 CMirvantaDoc* CMirvantaView::GetDocument() const
@@ -73,6 +74,13 @@ const MessageMap* CMirvantaView::GetMessageMap() const
         msgmap::Command<&CMirvantaView::OnLengthClear>(ID_LENGTH_CLEAR),
         msgmap::Command<&CMirvantaView::OnTriplet>(ID_TRIPLET),
         msgmap::Command<&CMirvantaView::OnNextMeasurePreview>(ID_NEXT_MEASURE_PREVIEW),
+        msgmap::Command<&CMirvantaView::OnTuning>(ID_TUNING),
+        msgmap::Command<&CMirvantaView::OnKeySignature>(ID_KEY_SIGNATURE),
+        msgmap::Command<&CMirvantaView::OnTimeSignature>(ID_TIME_SIGNATURE),
+        msgmap::Command<&CMirvantaView::OnTempo>(ID_TEMPO),
+        msgmap::Command<&CMirvantaView::OnInstrument>(ID_INSTRUMENT),
+        msgmap::Command<&CMirvantaView::OnCapo>(ID_CAPO),
+        msgmap::Command<&CMirvantaView::OnHandPosition>(ID_HAND_POSITION),
     };
     static const MessageMap kMap{CView::GetMessageMap(), kEntries};
     return &kMap;

@@ -62,6 +62,15 @@ public:
     // off the notes and during playback.
     CString NoteTipAt(CPoint point);
 
+    // Song settings (SettingsCommands.cpp).
+    void OnTuning();
+    void OnCapo();
+    void OnTimeSignature();
+    void OnKeySignature();
+    void OnTempo();
+    void OnInstrument();
+    void OnHandPosition();
+
     Note* m_pDragNote = nullptr;  // the note under a right-button drag
 
 protected:

@@ -2,7 +2,10 @@
 
 std::span<const DialogTable* const> AllDialogTables()
 {
-    static const DialogTable* const kAll[] = {&kNoteWarningTable, &kNotePropertiesTable, &kNoteLinkTable,
-                                                  &kXmlImportTable, &kXmlPartTable};
+    static const DialogTable* const kAll[] = {
+        &kNoteWarningTable, &kNotePropertiesTable, &kNoteLinkTable,
+        &kCapoTable, &kAboutTable, &kTimeSignatureTable, &kInstrumentTable, &kNumberInputTable, &kTuningTable,
+        &kKeySignatureTable, &kXmlImportTable, &kXmlPartTable,
+    };
     return kAll;
 }

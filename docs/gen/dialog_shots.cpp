@@ -1,13 +1,22 @@
-// Draws the note dialogs as they open: docs/dialog-note-warning.png, dialog-note-properties.png
-// and dialog-note-link.png. Usage: mirvanta_dialog_shots FOLDER
+// Draws the dialogs as they open: docs/dialog-note-warning.png, dialog-note-properties.png,
+// dialog-note-link.png, the song settings' dialog-capo.png, dialog-time-signature.png,
+// dialog-instrument.png, dialog-tempo.png, dialog-tuning.png, dialog-key-signature.png, and
+// dialog-about.png. Usage: mirvanta_dialog_shots FOLDER
 #include <QApplication>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogs/AboutDialog.h"
+#include "dialogs/CapoDialog.h"
+#include "dialogs/InstrumentDialog.h"
+#include "dialogs/KeySignatureDialog.h"
 #include "dialogs/NoteLinkDialog.h"
 #include "dialogs/NotePropertiesDialog.h"
 #include "dialogs/NoteWarningDialog.h"
+#include "dialogs/NumberInputDialog.h"
+#include "dialogs/TimeSignatureDialog.h"
+#include "dialogs/TuningDialog.h"
 #include "platform/ui/UiSeams.h"
 #include "res/Resources.h"
 #include "song/Song.h"
@@ -61,5 +70,42 @@ int main(int argc, char** argv)
     link.m_nLinkChoice = 0;
     GrabNextDialog(folder + "/dialog-note-link.png");
     link.DoModal();
+
+    CCapoDialog capo;
+    capo.m_nCapoChoice = 2;
+    GrabNextDialog(folder + "/dialog-capo.png");
+    capo.DoModal();
+
+    CTimeSignatureDialog meter;
+    meter.m_nMeterChoice = 14;
+    GrabNextDialog(folder + "/dialog-time-signature.png");
+    meter.DoModal();
+
+    CInstrumentDialog instrument;
+    instrument.m_nProgramChoice = 24;
+    instrument.m_nOctaveChoice = 0;
+    GrabNextDialog(folder + "/dialog-instrument.png");
+    instrument.DoModal();
+
+    CNumberInputDialog tempo;
+    tempo.m_nValue = 120;
+    GrabNextDialog(folder + "/dialog-tempo.png");
+    tempo.DoModal();
+
+    CTuningDialog tuning;
+    for (int i = 0; i < 6; ++i) tuning.m_nPitchChoice[i] = PitchChoiceOf(i, kStandardTuning[i]);
+    tuning.m_nPitchChoice[5] = PitchChoiceOf(5, 38);
+    GrabNextDialog(folder + "/dialog-tuning.png");
+    tuning.DoModal();
+
+    CKeySignatureDialog key;
+    key.m_nKeyChoice = 10;
+    GrabNextDialog(folder + "/dialog-key-signature.png");
+    key.DoModal();
+
+    CAboutDialog about;
+    about.m_strVersion = "Mirvanta バージョン 0.1";
+    GrabNextDialog(folder + "/dialog-about.png");
+    about.DoModal();
     return g_bSaved ? 0 : 1;
 }

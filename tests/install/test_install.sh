@@ -18,6 +18,12 @@ for f in bin/mirvanta bin/mirvanta-tool share/applications/mirvanta.desktop shar
          share/doc/mirvanta/copyright share/doc/mirvanta/changelog.gz; do
   [ -f "$top/$f" ] || fail "$f is not installed"
 done
+# The user guide and every picture it shows.
+guide="$top/share/mirvanta/manual/index.html"
+[ -f "$guide" ] || fail "the user guide is not installed"
+for src in $(grep -o 'src="[^"]*"' "$guide" | sed 's/^src="//; s/"$//'); do
+  [ -f "$(dirname "$guide")/$src" ] || fail "the guide's picture $src is not installed"
+done
 for size in 16 22 24 32 48 64 128 256; do
   icon="$top/share/icons/hicolor/${size}x${size}/apps/mirvanta.png"
   [ -f "$icon" ] || fail "no ${size}x${size} icon"

@@ -1,0 +1,12 @@
+#pragma once
+// Filling a dialog's drop-down list from the program's texts.
+#include <string>
+#include <vector>
+
+class CDialog;
+
+// The entries of a text that holds several, separated by '|'.
+std::vector<std::string> SplitEntries(const char* pszEntries);
+// Adds the entries in order to list nID of the running dialog, then selects entry nSelect (none
+// when it is not one of them).
+void FillList(CDialog& dlg, int nID, const std::vector<std::string>& entries, int nSelect);
