@@ -14,3 +14,8 @@ void MoveDialogTo(CDialog& dlg, CPoint ptScreen)
     dlg.GetWindowRect(&rc);
     dlg.SetWindowPos(&CWnd::wndTop, ptScreen.x, ptScreen.y, rc.Width(), rc.Height(), SWP_SHOWWINDOW);
 }
+
+void DisableControl(CDialog& dlg, UINT nID)
+{
+    if (CWnd* control = dlg.GetDlgItem(static_cast<int>(nID))) control->EnableWindow(FALSE);
+}

@@ -1,5 +1,6 @@
 #pragma once
-// What the program's dialogs share: running from their control table, and showing at a point.
+// What the program's dialogs share: running from their control table, showing at a point, greying
+// what a mode does not ask for.
 #include "dialogs/templates/TemplateWriter.h"
 #include "platform/ui/Dialog.h"
 
@@ -9,3 +10,6 @@ INT_PTR DoModalFromTable(CDialog& dlg, const DialogTable& table);
 
 // Puts the dialog's top-left corner at a screen point, keeping its size, and shows it.
 void MoveDialogTo(CDialog& dlg, CPoint ptScreen);
+
+// Greys control nID of the running dialog: what a mode of the dialog does not ask for.
+void DisableControl(CDialog& dlg, UINT nID);

@@ -96,6 +96,14 @@ public:
     // The hand position of every note of the current measure; the number of notes.
     int SetMeasureHandPosition(int nPosition);
 
+    // Measure commands (MeasureCommands.cpp). The first check an answer fails, a MeasureRefusal.
+    int CheckMeasureOp(int nMode, int nFrom, int nTo, int nTarget) const;
+    // Carries out a checked answer as one change, then shows the first measure.
+    void DoMeasureOp(int nMode, int nFrom, int nTo, int nTarget);
+    // An empty measure before measure nTarget, with the signatures of the one before it (of the
+    // one after when it becomes the first).
+    int InsertEmptyMeasureBefore(int nTarget);
+
     // The input state of the note-input commands (NoteInput.cpp); no song change.
     void AddLength(int nTicks);
     void SnapTriplet();

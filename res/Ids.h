@@ -134,6 +134,49 @@ constexpr UINT IDC_KEY_LIST = 232;
 constexpr UINT IDC_ABOUT_VERSION = 291;
 constexpr UINT IDC_ABOUT_LINE2 = 295;
 constexpr UINT IDC_ABOUT_ICON = 304;
+// The finger/string dialog of the walk through unfingered notes. Finger and string buttons of the
+// same number share a label.
+constexpr UINT IDC_FS_PROMPT = 105;
+constexpr UINT IDC_FS_FINGER_GROUP = 106;
+constexpr UINT IDC_FS_OPEN = 107;
+constexpr UINT IDC_FS_FINGER_1 = 108;
+constexpr UINT IDC_FS_FINGER_4 = 111;
+constexpr UINT IDC_FS_STRING_GROUP = 112;
+constexpr UINT IDC_FS_STRING_1 = 113;
+constexpr UINT IDC_FS_STRING_6 = 118;
+// The measure-range dialog: the range, then the measure the others go before.
+constexpr UINT IDC_MR_PROMPT = 137;
+constexpr UINT IDC_MR_RANGE_GROUP = 138;
+constexpr UINT IDC_MR_FROM = 139;
+constexpr UINT IDC_MR_FROM_SPIN = 140;
+constexpr UINT IDC_MR_FROM_UNIT = 141;
+constexpr UINT IDC_MR_TO = 142;
+constexpr UINT IDC_MR_TO_SPIN = 143;
+constexpr UINT IDC_MR_TO_UNIT = 144;
+constexpr UINT IDC_MR_TARGET_LABEL = 145;
+constexpr UINT IDC_MR_TARGET = 146;
+constexpr UINT IDC_MR_TARGET_SPIN = 147;
+constexpr UINT IDC_MR_TARGET_UNIT = 148;
+// The play-range dialog.
+constexpr UINT IDC_PR_FROM_LABEL = 165;
+constexpr UINT IDC_PR_FROM = 166;
+constexpr UINT IDC_PR_FROM_SPIN = 167;
+constexpr UINT IDC_PR_FROM_UNIT = 168;
+constexpr UINT IDC_PR_TO_LABEL = 169;
+constexpr UINT IDC_PR_TO = 170;
+constexpr UINT IDC_PR_TO_SPIN = 171;
+constexpr UINT IDC_PR_TO_UNIT = 172;
+// The playlist's panel inside the file dialog (its template is resource 156).
+constexpr int IDD_PLAYLIST_PANEL = 156;
+constexpr UINT IDC_PL_LIST = 1079;
+constexpr UINT IDC_PL_ADD_ALL = 1080;
+constexpr UINT IDC_PL_REMOVE_ALL = 1081;
+constexpr UINT IDC_PL_REMOVE = 1082;
+constexpr UINT IDC_PL_RANDOM = 1083;
+constexpr UINT IDC_PL_UP = 1084;
+constexpr UINT IDC_PL_DOWN = 1085;
+constexpr UINT IDC_PL_OK = 1086;
+constexpr UINT IDC_PL_CANCEL = 1087;
 
 // Messages the player posts to the view.
 constexpr UINT WM_PLAY_MEASURE = WM_USER + 1;    // wParam: the measure number

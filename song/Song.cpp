@@ -184,9 +184,9 @@ int CSong::InsertMeasuresBefore(Measure* pChain, Measure* pTarget)
     return 0;
 }
 
-int CSong::FreeSong()
+void FreeMeasures(Measure* pChain)
 {
-    Measure* m = m_pFirstMeasure;
+    Measure* m = pChain;
     while (m) {
         Measure* nextMeasure = m->pNext;
         Note* n = m->pFirstNote;
@@ -198,6 +198,11 @@ int CSong::FreeSong()
         delete m;
         m = nextMeasure;
     }
+}
+
+int CSong::FreeSong()
+{
+    FreeMeasures(m_pFirstMeasure);
     m_pFirstMeasure = nullptr;
     return 0;
 }

@@ -62,6 +62,8 @@ int MeasureLength(const Measure* pMeasure);
 int GroupKey(const Measure* pMeasure, int g);
 // Appends a note at the end of a measure's list.
 void AppendNote(Measure* pMeasure, Note* pNote);
+// Deletes a chain of measures, as DetachMeasures returns it, with their notes.
+void FreeMeasures(Measure* pChain);
 
 // Playback octave shift in octaves (-1, 0, +1), application-wide: New keeps it, a load sets it.
 // Atomic: the player reads it on its timer thread while a command may change it.

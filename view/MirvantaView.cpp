@@ -81,6 +81,10 @@ const MessageMap* CMirvantaView::GetMessageMap() const
         msgmap::Command<&CMirvantaView::OnInstrument>(ID_INSTRUMENT),
         msgmap::Command<&CMirvantaView::OnCapo>(ID_CAPO),
         msgmap::Command<&CMirvantaView::OnHandPosition>(ID_HAND_POSITION),
+        msgmap::Command<&CMirvantaView::OnPlayRange>(ID_PLAY_RANGE),
+        msgmap::Command<&CMirvantaView::OnPlaylist>(ID_PLAYLIST),
+        msgmap::CommandRange<&CMirvantaView::OnMeasureCommand>(ID_MOVE_MEASURES, ID_DELETE_MEASURES),
+        msgmap::Command<&CMirvantaView::OnUnfingeredNotes>(ID_UNFINGERED_NOTES),
     };
     static const MessageMap kMap{CView::GetMessageMap(), kEntries};
     return &kMap;

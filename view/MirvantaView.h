@@ -35,6 +35,10 @@ public:
     LRESULT OnPlayFinished(WPARAM wParam, LPARAM lParam);
 
     void OnPlay();
+    // Asks for a range of measures and plays it over and over.
+    void OnPlayRange();
+    // Asks for a list of song files and plays them one after another (Playlist.cpp).
+    void OnPlaylist();
     void OnStop();
     void OnPause();
     void OnSampleSong();
@@ -70,6 +74,10 @@ public:
     void OnTempo();
     void OnInstrument();
     void OnHandPosition();
+    // Delete, insert, copy or move measures (MeasureRangeCommands.cpp).
+    void OnMeasureCommand(UINT nId);
+    // Walks through the notes left without finger or string (UnfingeredNotes.cpp).
+    void OnUnfingeredNotes();
 
     Note* m_pDragNote = nullptr;  // the note under a right-button drag
 
@@ -81,6 +89,9 @@ private:
     // Compiles a changed song; false when the user chose not to play an incompletely fingered one.
     bool CompileForPlay();
     void ShowGuitar();
+    // Runs the finger/string dialog for one note shown at ptNote (client coordinates) until its
+    // answer fits the guitar; false when cancelled.
+    bool FixUnfingeredNote(Note* pNote, int nMode, CPoint ptNote);
     // A note drawn at once: one of the current measure, or of the next measure's preview.
     void DrawEditedNote(const Note* pNote);
     // The second half of a right-button drag from pFirst to the later pSecond.

@@ -1,7 +1,10 @@
-// Play, stop and pause: switch between the score and the guitar display and drive the player.
+// Play, play a range, stop and pause: switch between the score and the guitar display and drive
+// the player.
+#include "dialogs/PlayRangeDialog.h"
 #include "document/MirvantaDoc.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/FrameWnd.h"
+#include "playback/MidiTrack.h"
 #include "playback/SongPlayer.h"
 #include "res/Texts.h"
 #include "view/MirvantaView.h"
@@ -60,6 +63,37 @@ void CMirvantaView::OnPlay()
         text.Format(txtPlayError, nResult);
         MessageBox(this, text, txtAppCaption, MB_ICONWARNING);
     }
+}
+
+void CMirvantaView::OnPlayRange()
+{
+    CMirvantaDoc* pDoc = GetDocument();
+    CSongPlayer* pPlayer = pDoc->m_pPlayer;
+    if (pPlayer->IsRunning()) return;
+    if (pDoc->CountAllNotes() == 0) {
+        MessageBox(this, txtPlayEmptySong, txtAppCaption, MB_ICONINFORMATION);
+        return;
+    }
+    if (!CompileForPlay() || pPlayer->TrackCount() == 0) return;
+    CPlayRangeDialog dlg(this);
+    const int nLast = pPlayer->TrackAt(0)->m_nMarkerCount - 1;  // the measures the track indexes
+    dlg.m_nMaxMeasure = nLast;
+    dlg.m_nFrom = pPlayer->RangeStart();
+    dlg.m_nTo = pPlayer->RangeEnd();
+    for (;;) {
+        if (dlg.DoModal() != IDOK) return;
+        const ScrambledText* pRefusal = dlg.m_nFrom > nLast ? &txtPlayRangeFromBeyond
+                                        : dlg.m_nTo > nLast  ? &txtPlayRangeToBeyond
+                                        : dlg.m_nTo < dlg.m_nFrom ? &txtPlayRangeReversed
+                                                                  : nullptr;
+        if (!pRefusal) break;
+        CString text;
+        text.Format(*pRefusal, nLast);
+        MessageBox(this, text, txtPlayRangeCaption, MB_ICONWARNING);
+    }
+    pPlayer->SetRange(dlg.m_nFrom, dlg.m_nTo);
+    ShowGuitar();
+    pPlayer->StartWithProgram(pDoc->m_nProgram);
 }
 
 void CMirvantaView::OnStop()

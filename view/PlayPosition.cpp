@@ -1,17 +1,15 @@
 // The playing position on the guitar: the measure bar follows 0x401, the hand and the sounding
-// strings follow 0x402, and 0x403 moves a playlist on to its next song.
+// strings follow 0x402 (0x403, the end of a playlist's song, is Playlist.cpp's).
 #include <cstddef>
 #include <cstdint>
 
 #include "document/MirvantaDoc.h"
-#include "platform/core/AppBase.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/FrameWnd.h"
 #include "playback/SongPlayer.h"
 #include "view/GuitarDraw.h"
 #include "view/MirvantaView.h"
 #include "view/PlayPosition.h"
-#include "view/Playlist.h"
 
 // The hand on screen, so the next block can erase it first. The fret starts as the capo + 1 of the
 // first block's song.
@@ -69,18 +67,4 @@ void CMirvantaView::ShowHandPicture(const std::uint8_t (&bytes)[handblock::kByte
     }
     DrawHand(pDC, D[kFirstFingerFret], D[kFirstFingerFret + kSlot], D[kLastFingerFret], D[kLastFingerFret + kSlot]);
     ReleaseDC(pDC);
-}
-
-LRESULT CMirvantaView::OnPlayFinished(WPARAM, LPARAM)
-{
-    if (!g_bPlaylistMode || g_pPlayOrder.empty()) return 0;  // stopped since it was posted
-    // The list repeats until playback is stopped.
-    if (g_nPlayPos > static_cast<int>(g_pPlayOrder.size()) - 1) g_nPlayPos = 0;
-    const int nIndex = g_pPlayOrder[static_cast<size_t>(g_nPlayPos)];
-    CWinAppBase* pApp = AfxGetApp();
-    if (pApp && nIndex >= 0 && nIndex < static_cast<int>(g_arrPlaylist.size()))
-        pApp->OpenDocumentFile(g_arrPlaylist[static_cast<size_t>(nIndex)]);
-    g_nPlayPos += 1;
-    OnPlay();
-    return 0;
 }

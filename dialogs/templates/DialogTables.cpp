@@ -5,7 +5,8 @@ std::span<const DialogTable* const> AllDialogTables()
     static const DialogTable* const kAll[] = {
         &kNoteWarningTable, &kNotePropertiesTable, &kNoteLinkTable,
         &kCapoTable, &kAboutTable, &kTimeSignatureTable, &kInstrumentTable, &kNumberInputTable, &kTuningTable,
-        &kKeySignatureTable, &kXmlImportTable, &kXmlPartTable,
+        &kKeySignatureTable, &kFingerStringTable, &kMeasureRangeTable, &kPlayRangeTable,
+        &kXmlImportTable, &kXmlPartTable,
     };
     return kAll;
 }

@@ -15,6 +15,13 @@ extern const DialogTable kInstrumentTable;
 extern const DialogTable kNumberInputTable;
 extern const DialogTable kTuningTable;
 extern const DialogTable kKeySignatureTable;
+// Measures, fixes of unfingered notes, the play range.
+extern const DialogTable kFingerStringTable;
+extern const DialogTable kMeasureRangeTable;
+extern const DialogTable kPlayRangeTable;
+
+// The playlist's panel inside the file dialog: a resource, not one of the dialogs built in memory.
+extern const DialogTable kPlaylistPanelTable;
 extern const DialogTable kXmlImportTable;
 extern const DialogTable kXmlPartTable;
 

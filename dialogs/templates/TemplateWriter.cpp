@@ -72,11 +72,13 @@ WORD ClassNumber(ControlKind kind)
     case ControlKind::Bitmap: return kClassStatic;
     case ControlKind::NumberEdit: return kClassEdit;
     case ControlKind::DropDownList: return kClassComboBox;
+    case ControlKind::ListBox: return kClassListBox;
     default: return kClassButton;
     }
 }
 
-void WriteControl(Writer& w, const ControlRow& row, bool bExtended, const std::u16string& upDownClass)
+void WriteControl(Writer& w, const ControlRow& row, bool bExtended, const std::u16string& upDownClass,
+                  const std::u16string& text)
 {
     w.AlignTo4();
     if (bExtended) {
@@ -96,7 +98,8 @@ void WriteControl(Writer& w, const ControlRow& row, bool bExtended, const std::u
     if (row.kind == ControlKind::UpDown) w.Text(upDownClass);
     else w.Number(ClassNumber(row.kind));
     if (IsImage(row.kind)) w.Number(row.nImage);
-    else if (row.kind == ControlKind::NumberEdit || row.kind == ControlKind::DropDownList) w.Text(u"");
+    else if (row.kind == ControlKind::NumberEdit || row.kind == ControlKind::DropDownList || row.kind == ControlKind::ListBox) w.Text(u"");
+    else if (row.pText) w.Text(text);
     else w.Text(kPlaceholder);
     w.Word(0);  // no creation data
 }
@@ -122,6 +125,8 @@ DWORD ControlStyle(ControlKind kind)
     case ControlKind::CheckBox: return 0x50010003;
     case ControlKind::GroupBox: return 0x50020007;
     case ControlKind::PlainGroupBox: return 0x50000007;
+    case ControlKind::PushButton: return 0x50010000;
+    case ControlKind::ListBox: return 0x50A00101;
     }
     return 0;
 }
@@ -142,9 +147,9 @@ std::optional<std::vector<BYTE>> WriteDialogTemplate(const DialogTable& table, c
         w.Word(0xFFFF);  // signature
         w.Dword(0);      // help identifier
         w.Dword(0);      // extended style
-        w.Dword(kDialogStyle);
+        w.Dword(table.dwStyle);
     } else {
-        w.Dword(kDialogStyle);
+        w.Dword(table.dwStyle);
         w.Dword(0);
     }
     w.Word(count);
@@ -162,7 +167,11 @@ std::optional<std::vector<BYTE>> WriteDialogTemplate(const DialogTable& table, c
         w.Byte(1);  // DEFAULT_CHARSET
     }
     w.Text(*face);
-    for (const ControlRow& row : table.controls) WriteControl(w, row, table.bExtended, *upDownClass);
+    for (const ControlRow& row : table.controls) {
+        std::optional<std::u16string> text;
+        if (row.pText && !(text = WideName(row.pText->Get()))) return std::nullopt;
+        WriteControl(w, row, table.bExtended, *upDownClass, text.value_or(u""));
+    }
     return w.Take();
 }
 

@@ -5,7 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/core/WinTypes.h"
+#include "platform/core/ScrambledText.h"
+#include "platform/core/WinStyles.h"
 
 // The kinds of control the dialogs use; each stands for one window class and style.
 enum class ControlKind {
@@ -25,6 +26,8 @@ enum class ControlKind {
     CheckBox,
     GroupBox,
     PlainGroupBox,
+    PushButton,      // a plain push button of a panel
+    ListBox,         // with notifications, a vertical scroll bar, a border, any height
 };
 
 struct ControlRow {
@@ -32,17 +35,23 @@ struct ControlRow {
     ControlKind kind;
     short x, y, cx, cy;  // dialog units
     WORD nImage = 0;     // the resource an Icon or Bitmap shows
+    // The text written into the template, for a panel whose texts are its template's; null: a
+    // placeholder the dialog replaces.
+    const ScrambledText* pText = nullptr;
 };
+
+// The dialog's style, every dialog alike.
+constexpr DWORD kDialogStyle = 0x80C800C0;
+// A panel that lives inside another dialog: WS_CHILD | DS_CONTROL | DS_SETFONT.
+constexpr DWORD kPanelStyle = WS_CHILD | DS_CONTROL | DS_SETFONT;
 
 struct DialogTable {
     const char* pszClassName;  // the dialog class that shows it
     bool bExtended;            // DLGTEMPLATEEX rather than DLGTEMPLATE
     short cx, cy;              // dialog units
     std::span<const ControlRow> controls;  // tab order and z-order
+    DWORD dwStyle = kDialogStyle;
 };
-
-// The dialog's style, every dialog alike.
-constexpr DWORD kDialogStyle = 0x80C800C0;
 constexpr WORD kDialogPointSize = 9;
 
 DWORD ControlStyle(ControlKind kind);

@@ -1,25 +1,35 @@
 // Draws the dialogs as they open: docs/dialog-note-warning.png, dialog-note-properties.png,
 // dialog-note-link.png, the song settings' dialog-capo.png, dialog-time-signature.png,
-// dialog-instrument.png, dialog-tempo.png, dialog-tuning.png, dialog-key-signature.png, and
-// dialog-about.png. Usage: mirvanta_dialog_shots FOLDER
+// dialog-instrument.png, dialog-tempo.png, dialog-tuning.png, dialog-key-signature.png,
+// dialog-about.png, dialog-finger-string.png, dialog-measure-range.png, dialog-play-range.png
+// and dialog-playlist.png (the file dialog with its panel). Usage: mirvanta_dialog_shots FOLDER
 #include <QApplication>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "dialogs/AboutDialog.h"
 #include "dialogs/CapoDialog.h"
+#include "dialogs/FingerStringDialog.h"
 #include "dialogs/InstrumentDialog.h"
 #include "dialogs/KeySignatureDialog.h"
+#include "dialogs/MeasureRangeDialog.h"
 #include "dialogs/NoteLinkDialog.h"
 #include "dialogs/NotePropertiesDialog.h"
 #include "dialogs/NoteWarningDialog.h"
 #include "dialogs/NumberInputDialog.h"
+#include "dialogs/PlayRangeDialog.h"
 #include "dialogs/TimeSignatureDialog.h"
 #include "dialogs/TuningDialog.h"
+#include "dialogs/templates/DialogTables.h"
+#include "platform/core/FileDialog.h"
 #include "platform/ui/UiSeams.h"
 #include "res/Resources.h"
+#include "res/Texts.h"
 #include "song/Song.h"
+#include "view/Playlist.h"
 
 namespace {
 
@@ -31,6 +41,18 @@ void GrabNextDialog(const QString& path)
     uitest::QueueDialogScript(uitest::DialogScript()
                                   .Inspect([path](CDialog& dlg) { g_bSaved = dlg.GetWidget()->grab().save(path) && g_bSaved; })
                                   .Key(Qt::Key_Escape));
+}
+
+// The playlist's file dialog, whole, once its folder has been read; closed through its panel.
+void GrabNextFileDialog(const QString& path)
+{
+    uitest::QueueDialogScript(uitest::DialogScript()
+                                  .Inspect([path](CDialog& panel) {
+                                      QWidget* window = panel.GetWidget()->window();
+                                      for (int i = 0; i < 50; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+                                      g_bSaved = window->grab().save(path) && g_bSaved;
+                                  })
+                                  .Click(IDC_PL_CANCEL));
 }
 
 }  // namespace
@@ -107,5 +129,40 @@ int main(int argc, char** argv)
     about.m_strVersion = "Mirvanta バージョン 0.1";
     GrabNextDialog(folder + "/dialog-about.png");
     about.DoModal();
+    CFingerStringDialog finger;
+    finger.m_ptScreen = CPoint(40, 40);
+    finger.m_nMode = kMissingString;
+    finger.m_nFingerChoice = 2;
+    GrabNextDialog(folder + "/dialog-finger-string.png");
+    finger.DoModal();
+
+    CMeasureRangeDialog range;
+    range.m_nMaxMeasure = 12;
+    range.m_nMode = kMeasureMove;
+    range.m_nFrom = 3;
+    range.m_nTo = 4;
+    range.m_nTarget = 9;
+    GrabNextDialog(folder + "/dialog-measure-range.png");
+    range.DoModal();
+
+    CPlayRangeDialog play;
+    play.m_nMaxMeasure = 12;
+    play.m_nFrom = 2;
+    play.m_nTo = 3;
+    GrabNextDialog(folder + "/dialog-play-range.png");
+    play.DoModal();
+
+    // A folder of songs to show, half of them already in the list.
+    const std::filesystem::path songs = std::filesystem::temp_directory_path() / "曲";
+    std::filesystem::create_directories(songs);
+    for (const char* name : {"greensleeves.mvn", "lagrima.mvn", "romance.mvn", "estudio-em.mvn"}) std::ofstream(songs / name).put('\0');
+    std::filesystem::current_path(songs);
+    g_arrPlaylist = {(songs / "greensleeves.mvn").string(), (songs / "lagrima.mvn").string()};
+    CFileDialog playlist(TRUE, txtSongExtension, nullptr,
+                         OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, txtSongFilter);
+    playlist.SetTitle(txtPlaylistTitle);
+    playlist.SetPanel(*BuildTemplate(kPlaylistPanelTable), PlaylistHook);
+    GrabNextFileDialog(folder + "/dialog-playlist.png");
+    playlist.DoModal();
     return g_bSaved ? 0 : 1;
 }

@@ -19,7 +19,7 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
                          LPCTSTR lpszFilter, CWndBase* pParentWnd)
-    : m_request{bOpenFileDialog, lpszDefExt, lpszFileName, dwFlags, lpszFilter, CString(), pParentWnd}
+    : m_request{bOpenFileDialog, lpszDefExt, lpszFileName, dwFlags, lpszFilter, CString(), pParentWnd, {}, nullptr}
 {
 }
 

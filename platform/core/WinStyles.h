@@ -19,6 +19,7 @@ constexpr DWORD WS_TABSTOP = 0x00010000;
 // Dialog styles.
 constexpr DWORD DS_SETFONT = 0x0040;
 constexpr DWORD DS_MODALFRAME = 0x0080;
+constexpr DWORD DS_CONTROL = 0x0400;
 
 // Buttons: the low four bits are the kind.
 constexpr DWORD BS_TYPEMASK = 0x000F;
@@ -57,6 +58,7 @@ constexpr DWORD UDS_ARROWKEYS = 0x0020;
 constexpr WORD kClassButton = 0x0080;
 constexpr WORD kClassEdit = 0x0081;
 constexpr WORD kClassStatic = 0x0082;
+constexpr WORD kClassListBox = 0x0083;
 constexpr WORD kClassComboBox = 0x0085;
 // The up-down control is named, not numbered.
 constexpr const char* UPDOWN_CLASS = "msctls_updown32";

@@ -39,11 +39,36 @@ QWidget* OwnerWidget(CWnd* pParentWnd)
     return QApplication::activeWindow();
 }
 
+// The template read back, when this layer can build every control it names.
+std::optional<DlgTemplateInfo> ParseBuildable(std::span<const BYTE> dialogTemplate)
+{
+    std::optional<DlgTemplateInfo> t = ParseDialogTemplate(dialogTemplate);
+    if (t)
+        for (const DlgItem& entry : t->items)
+            if (!ItemKindOf(entry)) return std::nullopt;
+    return t;
+}
+
+// The template's font and size on the dialog's widget; the units its controls are placed in.
+DialogUnits SizeToTemplate(QDialog* widget, const DlgTemplateInfo& t)
+{
+    const QFont font = DialogFont(t);
+    widget->setFont(font);
+    const DialogUnits units = DialogUnitsOf(font);
+    widget->setFixedSize(units.ToPixels(0, 0, t.cx, t.cy).size());
+    return units;
+}
+
 }  // namespace
 
 void SetModalDialogHook(ModalDialogHook hook)
 {
     Hook() = std::move(hook);
+}
+
+void RunModalDialogHook(CDialog& dlg)
+{
+    if (Hook()) Hook()(dlg);
 }
 
 CDialog::CDialog(UINT, CWnd* pParentWnd) : m_pParentWnd(pParentWnd) {}
@@ -59,26 +84,15 @@ BOOL CDialog::InitModalIndirect(std::span<const BYTE> dialogTemplate, CWnd* pPar
 
 INT_PTR CDialog::DoModal()
 {
-    const std::optional<DlgTemplateInfo> t = ParseDialogTemplate(m_template);
+    const std::optional<DlgTemplateInfo> t = ParseBuildable(m_template);
     if (!t || IsWindow()) return -1;
-    for (const DlgItem& entry : t->items)
-        if (!ItemKindOf(entry)) return -1;
 
     auto* dialog = new DialogWidget(this, OwnerWidget(m_pParentWnd));
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setWindowTitle(QString::fromStdU16String(t->strCaption));
-    const QFont font = DialogFont(*t);
-    dialog->setFont(font);
-    const DialogUnits units = DialogUnitsOf(font);
-    dialog->setFixedSize(units.ToPixels(0, 0, t->cx, t->cy).size());
-    AttachWidget(dialog, nullptr, 0, nullptr);
-    m_state = std::make_unique<DialogState>();
-    m_state->Build(*this, dialog, *t, units);
-    InstallDialogKeys(*this, *m_state, dialog);
-
-    m_nModalResult = -1;
+    BuildControls(dialog, nullptr, *t);
     if (OnInitDialog())
         if (DialogItem* first = m_state->FirstTabStop()) GotoDlgCtrl(first);
     if (ContinueModal()) {
@@ -92,6 +106,28 @@ INT_PTR CDialog::DoModal()
     DestroyWindow();
     delete widget;
     return m_nModalResult;
+}
+
+BOOL CDialog::CreateIndirect(std::span<const BYTE> dialogTemplate, CWnd* pParentWnd)
+{
+    const std::optional<DlgTemplateInfo> t = ParseBuildable(dialogTemplate);
+    if (!t || IsWindow() || !pParentWnd || !pParentWnd->GetWidget()) return FALSE;
+    m_pParentWnd = pParentWnd;
+    auto* panel = new QDialog(pParentWnd->GetWidget());
+    panel->setWindowFlags(Qt::Widget);  // a part of its parent, not a window of its own
+    BuildControls(panel, pParentWnd, *t);
+    OnInitDialog();
+    return TRUE;
+}
+
+void CDialog::BuildControls(QDialog* widget, CWnd* pParentWnd, const DlgTemplateInfo& t)
+{
+    const DialogUnits units = SizeToTemplate(widget, t);
+    AttachWidget(widget, pParentWnd, 0, nullptr);
+    m_state = std::make_unique<DialogState>();
+    m_state->Build(*this, widget, t, units);
+    InstallDialogKeys(*this, *m_state, widget);
+    m_nModalResult = -1;
 }
 
 void CDialog::EndDialog(int nResult)

@@ -12,6 +12,8 @@
 #include "platform/ui/Wnd.h"
 
 struct DialogState;
+struct DlgTemplateInfo;
+class QDialog;
 
 using INT_PTR = std::intptr_t;
 
@@ -27,6 +29,17 @@ constexpr UINT CB_GETCOUNT = 0x0146;
 constexpr UINT CB_GETCURSEL = 0x0147;
 constexpr UINT CB_SETCURSEL = 0x014E;
 constexpr LRESULT CB_ERR = -1;
+// List boxes.
+constexpr UINT LB_ADDSTRING = 0x0180;
+constexpr UINT LB_INSERTSTRING = 0x0181;
+constexpr UINT LB_DELETESTRING = 0x0182;
+constexpr UINT LB_RESETCONTENT = 0x0184;
+constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_GETCURSEL = 0x0188;
+constexpr UINT LB_GETTEXT = 0x0189;  // lParam: a CString* that receives the entry
+constexpr UINT LB_GETCOUNT = 0x018B;
+constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;  // matches case too
+constexpr LRESULT LB_ERR = -1;
 // Up-down controls: a range packs the upper bound into the low 16 bits and the lower into the high.
 constexpr UINT UDM_SETRANGE = WM_USER + 101;
 constexpr UINT UDM_GETRANGE = WM_USER + 102;
@@ -48,6 +61,9 @@ public:
     // Keeps a copy of the template for DoModal; FALSE for an empty one.
     BOOL InitModalIndirect(std::span<const BYTE> dialogTemplate, CWnd* pParentWnd = nullptr,
                            void* lpDialogInit = nullptr);
+    // Builds the dialog from a child template inside pParentWnd's window, with no loop of its
+    // own: it lives in its parent's modal loop until EndDialog. FALSE when it cannot be built.
+    BOOL CreateIndirect(std::span<const BYTE> dialogTemplate, CWnd* pParentWnd);
     // Builds the dialog from the template and runs it until EndDialog: returns EndDialog's
     // result (IDOK, IDCANCEL), or -1 when the template cannot be built (then nothing shows).
     virtual INT_PTR DoModal();
@@ -77,6 +93,9 @@ protected:
     const MessageMap* GetMessageMap() const override;
 
 private:
+    // Makes widget the dialog's window, sized to the template, with the template's controls.
+    void BuildControls(QDialog* widget, CWnd* pParentWnd, const DlgTemplateInfo& t);
+
     std::vector<BYTE> m_template;
     CWnd* m_pParentWnd;
     std::unique_ptr<DialogState> m_state;  // the built controls, while the dialog runs
@@ -86,3 +105,5 @@ private:
 // Tests drive a dialog from here: it is called when the dialog has shown, before it waits.
 using ModalDialogHook = std::function<void(CDialog&)>;
 void SetModalDialogHook(ModalDialogHook hook);
+// Hands the hook a dialog that shows inside another modal window, such as a file dialog's panel.
+void RunModalDialogHook(CDialog& dlg);

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -127,6 +128,53 @@ QWidget* MakeDropDownList(const DlgItem& entry, QWidget* parent, QRect& rect)
     return list;
 }
 
+QWidget* MakeListBox(const DlgItem& entry, QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setFrameShape((entry.dwStyle & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
+    list->setVerticalScrollBarPolicy((entry.dwStyle & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list->setFocusPolicy(FocusPolicyOf(entry.dwStyle));
+    return list;
+}
+
+// List-box messages; texts travel as UTF-8, LB_GETTEXT into a CString.
+LRESULT ListBoxMessage(QListWidget* list, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    const bool valid = index >= 0 && index < list->count();
+    switch (message) {
+    case LB_ADDSTRING:
+        list->addItem(QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
+        return list->count() - 1;
+    case LB_INSERTSTRING: {
+        const int at = index < 0 || index > list->count() ? list->count() : index;
+        list->insertItem(at, QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
+        return at;
+    }
+    case LB_DELETESTRING:
+        if (!valid) return LB_ERR;
+        delete list->takeItem(index);
+        return list->count();
+    case LB_RESETCONTENT: list->clear(); return 0;
+    case LB_GETCOUNT: return list->count();
+    case LB_GETCURSEL: return list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : LB_ERR;
+    case LB_SETCURSEL:
+        list->setCurrentRow(valid ? index : -1);
+        if (!valid) list->clearSelection();
+        return valid ? index : LB_ERR;
+    case LB_GETTEXT:
+        if (!valid) return LB_ERR;
+        *reinterpret_cast<CString*>(lParam) = CString(list->item(index)->text().toUtf8().toStdString());
+        return reinterpret_cast<CString*>(lParam)->GetLength();
+    case LB_FINDSTRINGEXACT: {
+        const QList<QListWidgetItem*> found = list->findItems(QString::fromUtf8(reinterpret_cast<const char*>(lParam)), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        return found.isEmpty() ? LB_ERR : list->row(found.first());
+    }
+    default: return LB_ERR;
+    }
+}
+
 QAbstractButton* ButtonOf(const DialogItem* item)
 {
     return qobject_cast<QAbstractButton*>(item->GetWidget());
@@ -158,6 +206,7 @@ std::optional<ItemKind> ItemKindOf(const DlgItem& entry)
             default: return std::nullopt;
             }
         case kClassEdit: return ItemKind::Edit;
+        case kClassListBox: return ItemKind::ListBox;
         case kClassComboBox:
             if ((style & CBS_TYPEMASK) == CBS_DROPDOWNLIST) return ItemKind::DropDownList;
             return std::nullopt;
@@ -220,6 +269,7 @@ void DialogState::Build(CDialog& dlg, QDialog* dialog, const DlgTemplateInfo& t,
         case ItemKind::Edit: widget = MakeEdit(entry, dialog); break;
         case ItemKind::DropDownList: widget = MakeDropDownList(entry, dialog, rect); break;
         case ItemKind::UpDown: widget = new UpDownWidget(entry.dwStyle, dialog); break;
+        case ItemKind::ListBox: widget = MakeListBox(entry, dialog); break;
         }
         widget->setGeometry(rect);
         // The template's first control lies on top, as each later one goes beneath the others.
@@ -295,7 +345,7 @@ bool DialogItem::CanTakeFocus() const
     const QWidget* w = GetWidget();
     const bool focusable = m_kind == ItemKind::PushButton || m_kind == ItemKind::CheckBox ||
                            m_kind == ItemKind::RadioButton || m_kind == ItemKind::Edit ||
-                           m_kind == ItemKind::DropDownList;
+                           m_kind == ItemKind::DropDownList || m_kind == ItemKind::ListBox;
     return focusable && w && w->isEnabled() && !w->isHidden();
 }
 
@@ -333,6 +383,8 @@ LRESULT DialogItem::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         default: break;
         }
     }
+    if (auto* list = qobject_cast<QListWidget*>(w); list && message >= LB_ADDSTRING && message <= LB_FINDSTRINGEXACT)
+        return ListBoxMessage(list, message, wParam, lParam);
     if (auto* upDown = dynamic_cast<UpDownWidget*>(w)) {
         switch (message) {
         case UDM_SETRANGE:

@@ -13,7 +13,7 @@
 class QDialog;
 struct DialogState;
 
-enum class ItemKind { PushButton, CheckBox, RadioButton, GroupBox, Label, Picture, Edit, DropDownList, UpDown };
+enum class ItemKind { PushButton, CheckBox, RadioButton, GroupBox, Label, Picture, Edit, DropDownList, UpDown, ListBox };
 
 // The kind of control a template entry asks for; nothing for a class or style this layer does
 // not build.

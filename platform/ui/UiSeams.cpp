@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/PanelFileDialog.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WndImpl.h"
 
@@ -114,6 +115,8 @@ std::optional<CString> AnswerFileDialog(const FileDialogRequest& r)
 {
     Script& s = TheScript();
     s.shownDialogs.push_back(r);
+    // A panel is answered where a user answers it, through the dialog scripts.
+    if (r.pfnHook) return ShowPanelFileDialog(r, OwnerWidget(r.pParent), QtFilter(r.strFilter));
     if (!s.fileAnswers.empty()) {
         std::optional<CString> answer = s.fileAnswers.front();
         s.fileAnswers.pop_front();

@@ -352,14 +352,14 @@ TEST_F(DialogTest, ATemplateThatCannotBeBuiltShowsNothingAndReturnsMinusOne)
 {
     const std::vector<BYTE> good = ProbeTemplate();
     const DlgTemplateInfo info = *ParseDialogTemplate(good);
-    // The class number of the first button after its fixed part: a list box instead.
-    std::vector<BYTE> listBox = good;
-    listBox.at(info.items.at(3).nOffset + 18 + 2) = 0x83;
+    // The class number of the first button after its fixed part: a scroll bar instead.
+    std::vector<BYTE> scrollBar = good;
+    scrollBar.at(info.items.at(3).nOffset + 18 + 2) = 0x84;
     // A push button style this layer does not build (three-state check box).
     std::vector<BYTE> threeState = good;
     threeState.at(info.items.at(3).nOffset) = 0x05;
     const std::vector<BYTE> cases[] = {
-        {}, std::vector<BYTE>(good.begin(), good.end() - 1), listBox, threeState, ProbeTemplate("msctls_trackbar32"),
+        {}, std::vector<BYTE>(good.begin(), good.end() - 1), scrollBar, threeState, ProbeTemplate("msctls_trackbar32"),
     };
     for (const std::vector<BYTE>& bytes : cases) {
         CDialog dlg;
