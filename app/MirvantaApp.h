@@ -20,6 +20,8 @@ public:
     void OnContextHelp();
     // Where the user guide is; empty when it is not there.
     static CString UserGuidePath();
+    // A MusicXML score (by its extension) is imported as a new song; anything else opens as a song.
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName, BOOL bAddToMRU = TRUE) override;
 
 protected:
     const MessageMap* GetMessageMap() const override;
@@ -36,6 +38,11 @@ private:
     // The list changed: into the settings file and the menu.
     void RecentFilesChanged();
     void ShowRecentFiles();
+    // MusicXML (MusicXmlCommands.cpp): File commands, and a score replacing the song.
+    void OnFileImportXml();
+    void OnFileExportXml();
+    void OnUpdateXmlCommand(CCmdUI* pCmdUI);
+    void ImportScore(const CString& path, BOOL bAskOptions);
 
     CRecentFileList m_recentFiles;
 };

@@ -23,6 +23,9 @@ const MessageMap* CMirvantaApp::GetMessageMap() const
         msgmap::Command<&CMirvantaApp::OnHelpTopics>(ID_HELP),
         msgmap::Command<&CMirvantaApp::OnHelpTopics>(ID_DEFAULT_HELP),
         msgmap::Command<&CMirvantaApp::OnContextHelp>(ID_CONTEXT_HELP),
+        msgmap::Command<&CMirvantaApp::OnFileImportXml>(ID_FILE_IMPORT_XML),
+        msgmap::Command<&CMirvantaApp::OnFileExportXml>(ID_FILE_EXPORT_XML),
+        msgmap::UpdateCommandUI<&CMirvantaApp::OnUpdateXmlCommand>(ID_FILE_IMPORT_XML, ID_FILE_EXPORT_XML),
     };
     static const MessageMap map{CWinApp::GetMessageMap(), entries};
     return &map;

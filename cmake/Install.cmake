@@ -26,7 +26,7 @@ mirvanta_gzip(docs/man/mirvanta-tool.1 ${CMAKE_INSTALL_MANDIR}/man1)
 if(MIRVANTA_BUILD_GUI)
   install(TARGETS mirvanta RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   mirvanta_gzip(docs/man/mirvanta.1 ${CMAKE_INSTALL_MANDIR}/man1)
-  # The menu entry and the file types it opens. MusicXML import adds its types to both files.
+  # The menu entry and the file types it opens, MusicXML scores among them.
   install(FILES res/desktop/mirvanta.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES res/desktop/mirvanta.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
   # The user guide that F1 opens in the browser, with the pictures it shows: those of docs/, one

@@ -17,6 +17,8 @@ void RegisterFrameResources()
                 {txtMenuFileOpen.Get(), ID_FILE_OPEN, {}},
                 {txtMenuFileSave.Get(), ID_FILE_SAVE, {}},
                 {txtMenuFileSaveAs.Get(), ID_FILE_SAVE_AS, {}},
+                {txtMenuFileImportXml.Get(), ID_FILE_IMPORT_XML, {}},
+                {txtMenuFileExportXml.Get(), ID_FILE_EXPORT_XML, {}},
                 {},
                 {txtMenuRecentFiles.Get(), ID_FILE_MRU_FILE1, {}},
                 {},
@@ -58,6 +60,8 @@ void RegisterFrameResources()
         RegisterCommandString(ID_FILE_OPEN, txtCmdOpen.Get());
         RegisterCommandString(ID_FILE_SAVE, txtCmdSave.Get());
         RegisterCommandString(ID_FILE_SAVE_AS, txtCmdSaveAs.Get());
+        RegisterCommandString(ID_FILE_IMPORT_XML, txtCmdImportXml.Get());
+        RegisterCommandString(ID_FILE_EXPORT_XML, txtCmdExportXml.Get());
         RegisterCommandString(ID_FILE_MRU_FILE1, txtCmdOpenRecent.Get());
         RegisterCommandString(ID_APP_EXIT, txtCmdExit.Get());
         RegisterCommandString(ID_EDIT_UNDO, txtCmdUndo.Get());

@@ -40,6 +40,9 @@ constexpr UINT ID_NATURAL = 363;
 constexpr UINT ID_FLAT = 364;
 constexpr UINT ID_SHARP = 365;
 constexpr UINT ID_SAMPLE_SONG = 366;
+// MusicXML import and export (File menu).
+constexpr UINT ID_FILE_IMPORT_XML = 380;
+constexpr UINT ID_FILE_EXPORT_XML = 381;
 // Recent files: the File menu's last songs opened or saved, newest first.
 constexpr UINT ID_FILE_MRU_FILE1 = 57616;
 constexpr UINT ID_FILE_MRU_FILE4 = 57619;
@@ -104,6 +107,10 @@ constexpr UINT IDC_LINK_GROUP = 181;
 constexpr UINT IDC_LINK_SLUR = 182;
 constexpr UINT IDC_LINK_SLIDE = 183;
 constexpr UINT IDC_LINK_REMOVE = 184;
+// The MusicXML import options and the part choice.
+constexpr UINT IDC_XML_FINGERING = 280;
+constexpr UINT IDC_XML_PART_PROMPT = 281;
+constexpr UINT IDC_XML_PART_LIST = 282;
 
 // The song-settings dialogs: capo, time signature, instrument and octave, a number (tempo or the
 // measure's hand position), tuning, key signature; and the about box.

@@ -3,14 +3,47 @@
 #include <algorithm>
 #include <iostream>
 
+#include "document/DocumentImport.h"
 #include "document/MirvantaDoc.h"
+#include "exchange/MusicXmlImport.h"
 #include "song/SongText.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "res/Resources.h"
 
+ImportOptions& ToolImportOptions()
+{
+    static ImportOptions options;
+    return options;
+}
+
+bool TakeImportSwitches(ToolArgs& args)
+{
+    ImportOptions& options = ToolImportOptions();
+    options.bFingering = !TakeSwitch(args, "--no-fingering");
+    const auto part = std::find(args.begin(), args.end(), "--part");
+    if (part == args.end()) return true;
+    if (part + 1 == args.end()) return false;
+    options.strPart = part[1];
+    args.erase(part, part + 2);
+    return true;
+}
+
 bool LoadSongForTool(const std::string& what, CMirvantaDoc& doc)
 {
+    if (IsMusicXmlName(what)) {
+        CSong song;
+        int nTempo = kNewSongTempo;
+        ImportReport report;
+        std::string error;
+        if (!ImportMusicXmlFile(what, ToolImportOptions(), song, nTempo, report, error)) {
+            std::cerr << error << "\n";
+            return false;
+        }
+        std::cerr << report.Text() << "\n";
+        TakeImportedSong(doc, song, nTempo);
+        return true;
+    }
     if (what == "--sample") {
         const HRSRC res = FindResource(AfxGetResourceHandle(), IDR_SAMPLE_SONG, "SONG");
         const BYTE* bytes = LockResource(LoadResource(AfxGetResourceHandle(), res));

@@ -4,12 +4,19 @@
 #include <vector>
 
 class CMirvantaDoc;
+struct ImportOptions;
 
 using ToolArgs = std::vector<std::string>;
 
-// Loads a song for a command: a song file, a song in text form (.txt), or "--sample" for the
-// built-in song. Prints the reason to stderr and returns false on failure.
+// Loads a song for a command: a song file, a song in text form (.txt), a MusicXML score (its
+// import report to stderr), or "--sample" for the built-in song. Prints the reason to stderr and
+// returns false on failure.
 bool LoadSongForTool(const std::string& what, CMirvantaDoc& doc);
+
+// How MusicXML scores are imported, set from the command line by TakeImportSwitches.
+ImportOptions& ToolImportOptions();
+// Takes --part ID and --no-fingering out of the arguments; false when --part has no ID.
+bool TakeImportSwitches(ToolArgs& args);
 
 // Removes every occurrence of a switch ("--rules-only") from the arguments; true when there was one.
 bool TakeSwitch(ToolArgs& args, const std::string& name);
@@ -23,3 +30,5 @@ int CmdExportMidi(const ToolArgs& args);
 int CmdRender(const ToolArgs& args);
 int CmdPlay(const ToolArgs& args);
 int CmdDialogTemplates(const ToolArgs& args);
+int CmdImport(const ToolArgs& args);
+int CmdExportMusicXml(const ToolArgs& args);

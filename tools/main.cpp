@@ -24,6 +24,9 @@ const Command kCommands[] = {
     {"export-midi", CmdExportMidi, "export-midi FILE OUT.mid  a Standard MIDI File (type 0)"},
     {"render", CmdRender, "render FILE OUT.wav     the song through FluidSynth into a WAV file, offline"},
     {"dialog-templates", CmdDialogTemplates, "dialog-templates        each dialog's template bytes in hex, 32 bytes a line"},
+    {"import", CmdImport, "import IN OUT.mvn        a MusicXML score (.musicxml, .xml, .mxl) as a song file"},
+    {"export-musicxml", CmdExportMusicXml,
+     "export-musicxml FILE OUT.musicxml|OUT.mxl  the song with its computed fingering as MusicXML"},
     {"play", CmdPlay, "play FILE [--midi-out SPEC] [--virtual-clock] [--timer-log PATH]  play in real time"},
 };
 
@@ -31,7 +34,8 @@ int Usage()
 {
     std::cerr << "usage: mirvanta-tool COMMAND ...\n";
     for (const Command& c : kCommands) std::cerr << "  " << c.pszUsage << "\n";
-    std::cerr << "FILE is a song file, a song in text form (.txt), or --sample for the built-in song.\n";
+    std::cerr << "FILE is a song file, a song in text form (.txt), a MusicXML score, or --sample for the built-in song.\n"
+                 "A MusicXML score is read with: --part ID  the part to read; --no-fingering  without its fingering.\n";
     return 2;
 }
 
@@ -41,7 +45,9 @@ int main(int argc, char** argv)
 {
     InstallResources();
     if (argc < 2) return Usage();
+    ToolArgs args(argv + 2, argv + argc);
+    if (!TakeImportSwitches(args)) return Usage();
     for (const Command& c : kCommands)
-        if (std::strcmp(argv[1], c.pszName) == 0) return c.pfn(ToolArgs(argv + 2, argv + argc));
+        if (std::strcmp(argv[1], c.pszName) == 0) return c.pfn(args);
     return Usage();
 }

@@ -6,6 +6,7 @@ std::span<const DialogTable* const> AllDialogTables()
         &kNoteWarningTable, &kNotePropertiesTable, &kNoteLinkTable,
         &kCapoTable, &kAboutTable, &kTimeSignatureTable, &kInstrumentTable, &kNumberInputTable, &kTuningTable,
         &kKeySignatureTable, &kFingerStringTable, &kMeasureRangeTable, &kPlayRangeTable,
+        &kXmlImportTable, &kXmlPartTable,
     };
     return kAll;
 }

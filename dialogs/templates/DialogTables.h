@@ -22,6 +22,8 @@ extern const DialogTable kPlayRangeTable;
 
 // The playlist's panel inside the file dialog: a resource, not one of the dialogs built in memory.
 extern const DialogTable kPlaylistPanelTable;
+extern const DialogTable kXmlImportTable;
+extern const DialogTable kXmlPartTable;
 
 // Every dialog's table, in the order the tool lists them.
 std::span<const DialogTable* const> AllDialogTables();

@@ -56,7 +56,7 @@ const KindBytes& BytesOf(ControlKind kind)
 
 TEST(DialogTemplates, EveryDialogsBytesReadBackAsItsTable)
 {
-    ASSERT_EQ(AllDialogTables().size(), 13u);
+    ASSERT_EQ(AllDialogTables().size(), 15u);
     for (const DialogTable* table : AllDialogTables()) {
         SCOPED_TRACE(table->pszClassName);
         const std::optional<std::vector<BYTE>> bytes = BuildTemplate(*table);

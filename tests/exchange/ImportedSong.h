@@ -1,0 +1,33 @@
+#pragma once
+// Importing a score given as text, and reading back what the song holds.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exchange/MusicXmlImport.h"
+#include "song/Song.h"
+
+struct Imported {
+    bool ok = false;
+    std::unique_ptr<CSong> song = std::make_unique<CSong>();
+    int nTempo = kNewSongTempo;
+    ImportReport report;
+    std::string error;
+
+    // Every note in song order.
+    std::vector<const Note*> Notes() const
+    {
+        std::vector<const Note*> out;
+        for (const Measure* m = song->m_pFirstMeasure; m; m = m->pNext)
+            for (const Note* n = m->pFirstNote; n; n = n->pNext) out.push_back(n);
+        return out;
+    }
+    const Measure* MeasureAt(int nNumber) const { return song->FindMeasure(nNumber); }
+};
+
+inline Imported ImportText(const std::string& xml, const ImportOptions& options = {})
+{
+    Imported r;
+    r.ok = ImportMusicXmlBytes(xml, "case.musicxml", options, *r.song, r.nTempo, r.report, r.error);
+    return r;
+}

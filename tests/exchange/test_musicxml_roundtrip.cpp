@@ -1,0 +1,231 @@
+// Export then import: the sample song and generated songs come back with the same notes, settings
+// and fixed marks, every note's row and accidental give its pitch through the editor's rule, and
+// the exported scores are valid MusicXML 4.0.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "document/DocumentImport.h"
+#include "document/MirvantaDoc.h"
+#include "document/StaffRows.h"
+#include "exchange/MusicXmlExport.h"
+#include "exchange/MusicXmlImport.h"
+#include "exchange/StaffSpelling.h"
+#include "playback/SongPlayer.h"
+#include "tests/document/SongBytes.h"
+#include "tests/fingering/GeneratedSong.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What must survive: per note its measure, start, length, pitch and fixed marks, with each of its
+// groups named by the group's earliest note (group values may be numbered afresh).
+using NoteId = std::tuple<int, int, int, int>;
+using NoteFacts = std::tuple<NoteId, int, int, int, int, int, NoteId, NoteId>;
+
+std::vector<NoteFacts> Facts(const CSong& song)
+{
+    const NoteId kNone{-1, -1, -1, -1};
+    std::map<int, NoteId> slurNames, slideNames;
+    auto id = [](const Measure* m, const Note* n) { return NoteId{m->nNumber, n->nStart, n->nDuration, n->nPitch}; };
+    for (const Measure* m = song.m_pFirstMeasure; m; m = m->pNext)
+        for (const Note* n = m->pFirstNote; n; n = n->pNext)
+            for (auto [names, key] : {std::pair{&slurNames, GroupKey(m, n->chSlurGroup)},
+                                      std::pair{&slideNames, GroupKey(m, n->chSlideGroup)}})
+                if (key >= 0 && (!names->count(key) || id(m, n) < names->at(key))) (*names)[key] = id(m, n);
+    std::vector<NoteFacts> out;
+    for (const Measure* m = song.m_pFirstMeasure; m; m = m->pNext)
+        for (const Note* n = m->pFirstNote; n; n = n->pNext) {
+            const int nSlur = GroupKey(m, n->chSlurGroup), nSlide = GroupKey(m, n->chSlideGroup);
+            out.emplace_back(id(m, n), n->nUserString, n->nUserFinger, n->nPosition, n->nHarmonic, n->chStaccato,
+                             nSlur < 0 ? kNone : slurNames[nSlur], nSlide < 0 ? kNone : slideNames[nSlide]);
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The first fact that differs, readably.
+std::string FirstDifference(const std::vector<NoteFacts>& a, const std::vector<NoteFacts>& b)
+{
+    auto show = [](const NoteFacts& f) {
+        auto [nid, s, fi, pos, h, st, slur, slide] = f;
+        auto [m, start, dur, p] = nid;
+        return "measure " + std::to_string(m) + " start " + std::to_string(start) + " dur " + std::to_string(dur) +
+               " pitch " + std::to_string(p) + " string " + std::to_string(s) + " finger " + std::to_string(fi) +
+               " pos " + std::to_string(pos) + " harm " + std::to_string(h) + " stacc " + std::to_string(st) +
+               " slur@" + std::to_string(std::get<1>(slur)) + " slide@" + std::to_string(std::get<1>(slide));
+    };
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) return "before: " + show(a[i]) + "\nafter:  " + show(b[i]);
+    return "note counts " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+std::vector<std::tuple<int, int, int, int>> Signatures(const CSong& song)
+{
+    std::vector<std::tuple<int, int, int, int>> out;
+    for (const Measure* m = song.m_pFirstMeasure; m; m = m->pNext)
+        out.emplace_back(m->nBeats, m->nBeatUnit, m->nKeyType, m->nKeyCount);
+    return out;
+}
+
+// Exports the fingered document, imports the text into a fresh document.
+void RoundTrip(CMirvantaDoc& doc, CMirvantaDoc& back, const fs::path& keep)
+{
+    doc.CompileSong();
+    const std::string text = ExportMusicXml(doc, doc.m_pPlayer->Tempo(), keep.stem().string());
+    std::ofstream(keep) << text;
+    CSong song;
+    int nTempo = 0;
+    ImportReport report;
+    std::string error;
+    ASSERT_TRUE(ImportMusicXmlBytes(text, keep.string(), ImportOptions{}, song, nTempo, report, error)) << error;
+    TakeImportedSong(back, song, nTempo);
+}
+
+void ExpectSameSong(const CMirvantaDoc& a, const CMirvantaDoc& b, const std::string& what)
+{
+    EXPECT_TRUE(std::equal(a.m_nTuning, a.m_nTuning + 6, b.m_nTuning)) << what;
+    EXPECT_EQ(a.m_nCapo, b.m_nCapo) << what;
+    EXPECT_EQ(a.m_nProgram, b.m_nProgram) << what;
+    EXPECT_EQ(a.m_pPlayer->Tempo(), b.m_pPlayer->Tempo()) << what;
+    const auto sa = Signatures(a), sb = Signatures(b);
+    ASSERT_LE(sa.size(), sb.size()) << what;
+    EXPECT_TRUE(std::equal(sa.begin(), sa.end(), sb.begin())) << what << ": signatures differ";
+    const auto fa = Facts(a), fb = Facts(b);
+    EXPECT_TRUE(fa == fb) << what << "\n" << FirstDifference(fa, fb);
+}
+
+// Every imported note's row and accidental give back its pitch through the editor's rule.
+void ExpectPitchRuleHolds(CMirvantaDoc& doc, const std::string& what)
+{
+    std::vector<int> before, after;
+    for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext) {
+        for (const Note* n = m->pFirstNote; n; n = n->pNext) before.push_back(n->nPitch);
+        doc.m_pCurMeasure = m;
+        doc.RecomputePitches();
+        for (const Note* n = m->pFirstNote; n; n = n->pNext) after.push_back(n->nPitch);
+    }
+    EXPECT_EQ(before, after) << what;
+}
+
+class MusicXmlRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("mirvanta-musicxml-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // xmllint over every score written, at once.
+    void ExpectValid()
+    {
+        std::string command = "xmllint --noout --nonet --schema '" MIRVANTA_TEST_DATA_DIR "/musicxml-4.0/musicxml.xsd'";
+        for (const fs::directory_entry& e : fs::directory_iterator(m_dir)) command += " '" + e.path().string() + "'";
+        command += " 2>'" + (m_dir / "xmllint.log").string() + "'";
+        const int status = std::system(command.c_str());
+        std::ifstream log(m_dir / "xmllint.log");
+        std::string line, failures;
+        while (std::getline(log, line))
+            if (line.find(" validates") == std::string::npos) failures += line + "\n";
+        EXPECT_EQ(status, 0) << failures;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(MusicXmlRoundTrip, StaffRowsMatchTheEditors)
+{
+    EXPECT_TRUE(std::equal(std::begin(g_nRowPitch), std::end(g_nRowPitch), kSpellRowPitch.begin(), kSpellRowPitch.end()));
+}
+
+TEST_F(MusicXmlRoundTrip, SampleSong)
+{
+    CMirvantaDoc doc, back;
+    const Bytes bytes = SampleBytes();
+    ASSERT_TRUE(doc.LoadSongBytes(bytes.data(), bytes.size()));
+    RoundTrip(doc, back, m_dir / "sample.musicxml");
+    ExpectSameSong(doc, back, "sample");
+    ExpectPitchRuleHolds(back, "sample");
+    // The sample's rows and accidentals are the editor's own: the import spells as the file does.
+    std::vector<std::pair<int, int>> rowsA, rowsB;
+    for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
+        for (const Note* n = m->pFirstNote; n; n = n->pNext) rowsA.emplace_back(n->nStaffY, n->nPitch);
+    for (const Measure* m = back.m_pFirstMeasure; m; m = m->pNext)
+        for (const Note* n = m->pFirstNote; n; n = n->pNext) rowsB.emplace_back(n->nStaffY, n->nPitch);
+    std::sort(rowsA.begin(), rowsA.end());
+    std::sort(rowsB.begin(), rowsB.end());
+    EXPECT_EQ(rowsA, rowsB);
+    ExpectValid();
+}
+
+TEST_F(MusicXmlRoundTrip, SampleSongThroughAnMxlFile)
+{
+    CMirvantaDoc doc;
+    const Bytes bytes = SampleBytes();
+    ASSERT_TRUE(doc.LoadSongBytes(bytes.data(), bytes.size()));
+    doc.CompileSong();
+    const fs::path mxl = m_dir / "sample.mxl";
+    std::string error;
+    ASSERT_TRUE(ExportMusicXmlFile(doc, doc.m_pPlayer->Tempo(), mxl.string(), error)) << error;
+    CSong song;
+    int nTempo = 0;
+    ImportReport report;
+    ASSERT_TRUE(ImportMusicXmlFile(mxl.string(), ImportOptions{}, song, nTempo, report, error)) << error;
+    CMirvantaDoc back;
+    TakeImportedSong(back, song, nTempo);
+    ExpectSameSong(doc, back, "sample.mxl");
+    fs::remove(mxl);
+}
+
+// Generated songs with their marks made as a user makes them: groups through the editor's link
+// operation, so that each links notes that touch.
+void LinkTouchingNotes(CMirvantaDoc& doc, unsigned nSeed)
+{
+    for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
+        for (Note* n = m->pFirstNote; n; n = n->pNext) n->chSlurGroup = n->chSlideGroup = 0;
+    std::mt19937 rng(nSeed);
+    for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
+        for (Note* a = m->pFirstNote; a; a = a->pNext) {
+            if (rng() % 4) continue;
+            const int nEnd = a->nStart + a->nDuration;
+            Measure* pIn = nEnd == MeasureLength(m) ? m->pNext : m;
+            const int nAt = pIn == m ? nEnd : 0;
+            for (Note* b = pIn ? pIn->pFirstNote : nullptr; b; b = b->pNext)
+                if (b->nStart == nAt && b != a) {
+                    doc.m_pCurMeasure = m;
+                    doc.LinkNotes(a, b, rng() % 2 ? kLinkSlur : kLinkSlide);
+                    break;
+                }
+        }
+    Note* first = doc.m_pFirstMeasure->pFirstNote;
+    if (first && nSeed % 3 == 0) first->nHarmonic = 12, first->nPitch = doc.m_nTuning[5] + 12;
+    if (first && nSeed % 5 == 0) first->chStaccato = 1;
+}
+
+TEST_F(MusicXmlRoundTrip, HundredGeneratedSongs)
+{
+    for (int seed = 1; seed <= 100; ++seed) {
+        CMirvantaDoc doc, back;
+        GenerateSong(doc, static_cast<unsigned>(seed), 2 + seed % 7, 4 + seed % 9, seed % 2 == 0);
+        if (seed % 4 == 1) doc.m_pFirstMeasure->nKeyType = -1, doc.m_pFirstMeasure->nKeyCount = seed % 8;
+        if (seed % 4 == 3) doc.m_pFirstMeasure->nKeyType = 1, doc.m_pFirstMeasure->nKeyCount = seed % 8;
+        if (seed % 6 == 0) doc.m_nCapo = 2;
+        doc.m_pPlayer->SetTempo(40 + seed);
+        LinkTouchingNotes(doc, static_cast<unsigned>(seed));
+        const std::string what = "seed " + std::to_string(seed);
+        RoundTrip(doc, back, m_dir / ("generated-" + std::to_string(seed) + ".musicxml"));
+        ExpectSameSong(doc, back, what);
+        ExpectPitchRuleHolds(back, what);
+        if (HasFailure()) break;
+    }
+    ExpectValid();
+}
+
+}  // namespace
