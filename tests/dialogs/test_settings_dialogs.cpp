@@ -182,7 +182,9 @@ TEST_F(SettingsTest, EveryDialogShowsItsTextsAndEntries)
         EXPECT_GT(shown.strCaption.GetLength(), 1);
         for (const auto& [nID, text] : shown.texts) {
             const bool bEntry = nID == IDC_NUMBER_VALUE || std::any_of(c.lists.begin(), c.lists.end(), [nID = nID](auto l) { return l.first == nID; });
-            if (!bEntry && nID != IDC_NUMBER_SPIN) EXPECT_GT(text.GetLength(), 1) << "control " << nID << " keeps its placeholder";
+            if (!bEntry && nID != IDC_NUMBER_SPIN) {
+                EXPECT_GT(text.GetLength(), 1) << "control " << nID << " keeps its placeholder";
+            }
         }
     }
 }
@@ -521,7 +523,9 @@ TEST_F(SettingsTest, TheHandPositionGoesToEveryNoteOfTheMeasureAndIsReported)
         EXPECT_EQ(box.nType & MB_ICONMASK, MB_ICONINFORMATION);
         EXPECT_EQ(box.strCaption, CString(txtAppCaption));
         reports.push_back(box.strText);
-        if (c.reportHas) EXPECT_GE(box.strText.Find(c.reportHas), 0) << box.strText.c_str();
+        if (c.reportHas) {
+            EXPECT_GE(box.strText.Find(c.reportHas), 0) << box.strText.c_str();
+        }
         int nNotes = 0;
         for (const Note* n = doc.m_pFirstMeasure->pFirstNote; n; n = n->pNext, ++nNotes)
             EXPECT_EQ(n->nPosition, c.bChanged ? std::atoi(c.typed) : -1);
