@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -47,13 +48,22 @@ void GrabNextDialog(const QString& path)
                                   .Key(Qt::Key_Escape));
 }
 
+// Lets a file dialog read its folder: until its list shows files, five seconds at most.
+void WaitForFiles(QWidget* window)
+{
+    auto* files = window->findChild<QTreeView*>("treeView");
+    for (int i = 0; i < 250 && files && files->model()->rowCount(files->rootIndex()) == 0; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 // The playlist's file dialog, whole, once its folder has been read; closed through its panel.
 void GrabNextFileDialog(const QString& path)
 {
     uitest::QueueDialogScript(uitest::DialogScript()
                                   .Inspect([path](CDialog& panel) {
                                       QWidget* window = panel.GetWidget()->window();
-                                      for (int i = 0; i < 50; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+                                      WaitForFiles(window);
                                       g_bSaved = window->grab().save(path) && g_bSaved;
                                   })
                                   .Click(IDC_PL_CANCEL));
@@ -69,7 +79,7 @@ void GrabNextPlainFileDialog(const QString& path)
             GrabNextPlainFileDialog(path);
             return;
         }
-        for (int i = 0; i < 50; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        WaitForFiles(dialog);
         g_bSaved = dialog->grab().save(path) && g_bSaved;
         dialog->reject();
     });
