@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "document/MirvantaDoc.h"
 #include "frame/FrameResources.h"
@@ -92,6 +93,7 @@ const MessageMap* CMainFrame::GetMessageMap() const
         msgmap::Message<&CMainFrame::OnCloseWindow>(WM_CLOSE),
         msgmap::Command<&CMainFrame::OnNextPane>(ID_NEXT_PANE),
         msgmap::Command<&CMainFrame::OnNextPane>(ID_PREV_PANE),
+        msgmap::CommandRange<&CMainFrame::OnMeasureKey>(ID_KEY_MEASURE_PREV, ID_KEY_MEASURE_LAST),
     };
     static const MessageMap map{CFrameWnd::GetMessageMap(), entries};
     return &map;
@@ -142,8 +144,14 @@ CWnd* CMainFrame::MeasureScrollBar() const
 BOOL CMainFrame::OnToolTipText(UINT nId, NMHDR* pNMHDR, LRESULT* pResult)
 {
     if (pNMHDR->code != TTN_NEEDTEXTA) return FALSE;
-    const char* text = OwnToolTip(static_cast<UINT>(pNMHDR->idFrom ? pNMHDR->idFrom : nId));
-    if (!text) return FALSE;
+    const UINT nCmd = static_cast<UINT>(pNMHDR->idFrom ? pNMHDR->idFrom : nId);
+    const char* own = OwnToolTip(nCmd);
+    if (!own) return FALSE;
+    // The play bar's keys have no menu item to show them, so their buttons name them.
+    std::string tip = own;
+    if (nCmd == ID_PLAY || nCmd == ID_PAUSE) tip += " (Space)";
+    else if (nCmd == ID_STOP) tip += " (Esc)";
+    const char* text = tip.c_str();
     auto* ttt = reinterpret_cast<TOOLTIPTEXTA*>(pNMHDR);
     // Copied whole characters only: the buffer is short for Japanese.
     std::size_t n = std::min(std::strlen(text), sizeof(ttt->szText) - 1);
@@ -176,6 +184,8 @@ void CMainFrame::ScrollWhilePlaying(CMirvantaDoc* pDoc, CWnd* pBar, UINT nSBCode
     case SB_PAGERIGHT: pos = std::min(cur + kPageMeasures, nMax); break;
     case SB_LINELEFT: pos = std::max(cur - 1, nMin); break;
     case SB_PAGELEFT: pos = std::max(cur - kPageMeasures, nMin); break;
+    case SB_LEFT: pos = nMin; break;
+    case SB_RIGHT: pos = nMax; break;
     case SB_THUMBPOSITION: pos = nPos; break;
     case SB_THUMBTRACK:
         if (player->IsRunning()) player->Stop();
@@ -211,6 +221,8 @@ void CMainFrame::ScrollScore(CMirvantaDoc* pDoc, CWnd* pBar, UINT nSBCode, int n
     case SB_PAGERIGHT: pos = std::min(cur + kPageMeasures, nMax); break;
     case SB_PAGELEFT: pos = std::max(cur - kPageMeasures, nMin); break;
     case SB_LINELEFT: pos = std::max(cur - 1, nMin); break;
+    case SB_LEFT: pos = nMin; break;
+    case SB_RIGHT: pos = nMax; break;
     case SB_THUMBPOSITION: pos = nPos; break;
     case SB_THUMBTRACK: SetMeasureLabel(this, nPos); return;
     default: return;

@@ -18,6 +18,8 @@ public:
     BOOL OnToolTipText(UINT nId, NMHDR* pNMHDR, LRESULT* pResult);
     // Moves the keyboard focus to the other pane (PaneFocus.cpp).
     void OnNextPane();
+    // The measure keys, handed to the measure scroll bar's handler (MeasureKeys.cpp).
+    void OnMeasureKey(UINT nId);
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;

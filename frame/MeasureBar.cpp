@@ -1,5 +1,7 @@
 #include "frame/MeasureBar.h"
 
+#include <string>
+
 #include "res/Texts.h"
 
 const MessageMap* CMeasureBar::GetMessageMap() const
@@ -31,7 +33,8 @@ BOOL CMeasureBar::OnToolTipNotify(UINT nId, NMHDR* pNMHDR, LRESULT* pResult)
 {
     if (pNMHDR->code != TTN_NEEDTEXTA || nId == 0) return FALSE;
     auto* ttt = reinterpret_cast<TOOLTIPTEXTA*>(pNMHDR);
-    ttt->lpszText = const_cast<char*>(txtMeasureBarTip.Get());
+    static const std::string tip = std::string(txtMeasureBarTip.Get()) + " (\u2190 \u2192 PgUp PgDn Home End)";
+    ttt->lpszText = const_cast<char*>(tip.c_str());
     *pResult = 0;
     return TRUE;
 }

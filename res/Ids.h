@@ -43,6 +43,15 @@ constexpr UINT ID_SAMPLE_SONG = 366;
 // MusicXML import and export (File menu).
 constexpr UINT ID_FILE_IMPORT_XML = 380;
 constexpr UINT ID_FILE_EXPORT_XML = 381;
+// Keys without a button of their own: Space plays or pauses; the arrows, Page Up/Down, Home and
+// End step through the measures as the measure bar's scroll bar does.
+constexpr UINT ID_PLAY_OR_PAUSE = 370;
+constexpr UINT ID_KEY_MEASURE_PREV = 371;
+constexpr UINT ID_KEY_MEASURE_NEXT = 372;
+constexpr UINT ID_KEY_MEASURE_PAGE_PREV = 373;
+constexpr UINT ID_KEY_MEASURE_PAGE_NEXT = 374;
+constexpr UINT ID_KEY_MEASURE_FIRST = 375;
+constexpr UINT ID_KEY_MEASURE_LAST = 376;
 // Recent files: the File menu's last songs opened or saved, newest first.
 constexpr UINT ID_FILE_MRU_FILE1 = 57616;
 constexpr UINT ID_FILE_MRU_FILE4 = 57619;

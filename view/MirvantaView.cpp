@@ -64,6 +64,8 @@ const MessageMap* CMirvantaView::GetMessageMap() const
         msgmap::Command<&CMirvantaView::OnPlay>(ID_PLAY),
         msgmap::Command<&CMirvantaView::OnStop>(ID_STOP),
         msgmap::Command<&CMirvantaView::OnPause>(ID_PAUSE),
+        msgmap::Command<&CMirvantaView::OnPlayOrPause>(ID_PLAY_OR_PAUSE),
+        msgmap::Message<&CMirvantaView::OnMouseWheel>(WM_MOUSEWHEEL),
         msgmap::Command<&CMirvantaView::OnSampleSong>(ID_SAMPLE_SONG),
         msgmap::Mouse<&CMirvantaView::OnLButtonDown>(WM_LBUTTONDOWN),
         msgmap::Mouse<&CMirvantaView::OnRButtonDown>(WM_RBUTTONDOWN),

@@ -41,6 +41,9 @@ public:
     void OnPlaylist();
     void OnStop();
     void OnPause();
+    // Keys and wheel (KeysAndWheel.cpp): Space plays or pauses; the wheel steps through measures.
+    void OnPlayOrPause();
+    LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
     void OnSampleSong();
 
     // Mouse editing (MouseEditing.cpp). The hit tests use the layout of the last score paint.
@@ -103,4 +106,5 @@ private:
     void RepaintScore();
     void AttachNoteTip();
     CHoverTip m_noteTip;  // why a note went where it went, where the mouse rests
+    int m_nWheelTurn = 0;  // a wheel turn short of a notch, kept for the next one
 };

@@ -2,8 +2,12 @@
 // dialog-note-link.png, the song settings' dialog-capo.png, dialog-time-signature.png,
 // dialog-instrument.png, dialog-tempo.png, dialog-tuning.png, dialog-key-signature.png,
 // dialog-about.png, dialog-finger-string.png, dialog-measure-range.png, dialog-play-range.png
-// and dialog-playlist.png (the file dialog with its panel). Usage: mirvanta_dialog_shots FOLDER
+// dialog-playlist.png (the file dialog with its panel) and dialog-open.png (the open-file dialog).
+// Usage: mirvanta_dialog_shots FOLDER
 #include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +30,7 @@
 #include "dialogs/templates/DialogTables.h"
 #include "platform/core/FileDialog.h"
 #include "platform/ui/UiSeams.h"
+#include "platform/ui/WinApp.h"
 #include "res/Resources.h"
 #include "res/Texts.h"
 #include "song/Song.h"
@@ -43,16 +48,41 @@ void GrabNextDialog(const QString& path)
                                   .Key(Qt::Key_Escape));
 }
 
+// Lets a file dialog read its folder: until its list shows files, five seconds at most.
+void WaitForFiles(QWidget* window)
+{
+    auto* files = window->findChild<QTreeView*>("treeView");
+    for (int i = 0; i < 250 && files && files->model()->rowCount(files->rootIndex()) == 0; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 // The playlist's file dialog, whole, once its folder has been read; closed through its panel.
 void GrabNextFileDialog(const QString& path)
 {
     uitest::QueueDialogScript(uitest::DialogScript()
                                   .Inspect([path](CDialog& panel) {
                                       QWidget* window = panel.GetWidget()->window();
-                                      for (int i = 0; i < 50; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+                                      WaitForFiles(window);
                                       g_bSaved = window->grab().save(path) && g_bSaved;
                                   })
                                   .Click(IDC_PL_CANCEL));
+}
+
+// The plain file dialog is no CDialog for a script to hold: it is found once it is the modal
+// window, grabbed once its folder has been read, and cancelled.
+void GrabNextPlainFileDialog(const QString& path)
+{
+    QTimer::singleShot(100, [path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            GrabNextPlainFileDialog(path);
+            return;
+        }
+        WaitForFiles(dialog);
+        g_bSaved = dialog->grab().save(path) && g_bSaved;
+        dialog->reject();
+    });
 }
 
 }  // namespace
@@ -156,7 +186,9 @@ int main(int argc, char** argv)
     const std::filesystem::path songs = std::filesystem::temp_directory_path() / "曲";
     std::filesystem::create_directories(songs);
     for (const char* name : {"greensleeves.mvn", "lagrima.mvn", "romance.mvn", "estudio-em.mvn"}) std::ofstream(songs / name).put('\0');
-    std::filesystem::current_path(songs);
+    // The file dialogs as the program shows them: in Japanese, opening at home, here the songs.
+    UseJapaneseInQt();
+    setenv("HOME", songs.c_str(), 1);
     g_arrPlaylist = {(songs / "greensleeves.mvn").string(), (songs / "lagrima.mvn").string()};
     CFileDialog playlist(TRUE, txtSongExtension, nullptr,
                          OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, txtSongFilter);
@@ -164,5 +196,10 @@ int main(int argc, char** argv)
     playlist.SetPanel(*BuildTemplate(kPlaylistPanelTable), PlaylistHook);
     GrabNextFileDialog(folder + "/dialog-playlist.png");
     playlist.DoModal();
+
+    uitest::SetUnscriptedHandler(nullptr);  // the real dialog, not a scripted answer
+    CFileDialog open(TRUE, txtSongExtension, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, txtSongFilter);
+    GrabNextPlainFileDialog(folder + "/dialog-open.png");
+    open.DoModal();
     return g_bSaved ? 0 : 1;
 }

@@ -1,5 +1,11 @@
 #include "FileDialog.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "AppBase.h"
+#include "UserDirs.h"
+
 namespace {
 
 FileDialogHandler& Handler()
@@ -8,7 +14,29 @@ FileDialogHandler& Handler()
     return handler;
 }
 
+constexpr char kFolderSection[] = "Settings";
+constexpr char kFolderEntry[] = "Last Folder";
+
+// Kept at once: a later crash must not lose where the user was.
+void RememberFolder(const CString& strPathName)
+{
+    CWinAppBase* app = AfxGetApp();
+    const std::string folder = std::filesystem::path(strPathName.c_str()).parent_path().string();
+    if (!app || folder.empty() || app->GetProfile().GetString(kFolderSection, kFolderEntry) == folder.c_str()) return;
+    if (app->GetProfile().WriteString(kFolderSection, kFolderEntry, folder.c_str())) app->GetProfile().Save();
+}
+
 }  // namespace
+
+CString InitialFileDialogFolder()
+{
+    if (const CWinAppBase* app = AfxGetApp()) {
+        const CString folder = app->GetProfile().GetString(kFolderSection, kFolderEntry);
+        std::error_code ec;
+        if (!folder.IsEmpty() && std::filesystem::is_directory(folder.c_str(), ec)) return folder;
+    }
+    return UserHomeDir();
+}
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
 {
@@ -19,7 +47,8 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
                          LPCTSTR lpszFilter, CWndBase* pParentWnd)
-    : m_request{bOpenFileDialog, lpszDefExt, lpszFileName, dwFlags, lpszFilter, CString(), pParentWnd, {}, nullptr}
+    : m_request{bOpenFileDialog, lpszDefExt, lpszFileName, dwFlags, lpszFilter, CString(), InitialFileDialogFolder(), pParentWnd,
+                {}, nullptr}
 {
 }
 
@@ -33,5 +62,6 @@ int CFileDialog::DoModal()
     const int slash = m_strPathName.ReverseFind('/');
     if (!m_request.bOpenFileDialog && !m_request.strDefExt.IsEmpty() && m_strPathName.Find(".", slash + 1) < 0)
         m_strPathName += "." + m_request.strDefExt;
+    RememberFolder(m_strPathName);
     return IDOK;
 }

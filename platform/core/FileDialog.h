@@ -46,10 +46,15 @@ struct FileDialogRequest {
     DWORD dwFlags;
     CString strFilter;     // "Text|*.ext|...|" pairs; empty: every file
     CString strTitle;      // empty: the standard title
+    CString strInitialDir; // the folder the dialog shows first
     CWndBase* pParent;
     std::vector<BYTE> panelTemplate;  // a child dialog template; empty: no panel
     FileDialogHookProc pfnHook = nullptr;
 };
+
+// The folder a file dialog opens in: the one a file was last chosen in (kept in the program's
+// settings across runs) while it still exists, else the user's home.
+CString InitialFileDialogFolder();
 
 // The chosen path, or nothing when the dialog was cancelled.
 using FileDialogHandler = std::function<std::optional<CString>(const FileDialogRequest&)>;

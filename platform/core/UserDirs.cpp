@@ -67,6 +67,11 @@ CString ProgramFolder(const std::string& base, int* pError)
 
 }  // namespace
 
+CString UserHomeDir()
+{
+    return HomeDir();
+}
+
 CString UserLockDir(int* pError)
 {
     if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && xdg[0] == '/' && PrivacyProblem(xdg) == 0)

@@ -13,3 +13,5 @@ CString UserCacheDir(int* pError = nullptr);
 CString UserDataDir(int* pError = nullptr);
 // $XDG_CONFIG_HOME/mirvanta, else ~/.config/mirvanta.
 CString UserConfigDir(int* pError = nullptr);
+// $HOME, else the account's home folder; empty without one.
+CString UserHomeDir();

@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <map>
+#include <utility>
 
 #include "platform/core/AppBase.h"
 #include "platform/ui/CommandAction.h"
@@ -33,9 +34,14 @@ constexpr int kDefaultHeightPx = 720;
 
 QKeySequence KeyOf(const Accelerator& a)
 {
-    int key = 0;
+    static const std::pair<UINT, int> kNamedKeys[] = {
+        {VK_ESCAPE, Qt::Key_Escape}, {VK_PRIOR, Qt::Key_PageUp}, {VK_NEXT, Qt::Key_PageDown}, {VK_END, Qt::Key_End},
+        {VK_HOME, Qt::Key_Home},     {VK_LEFT, Qt::Key_Left},    {VK_RIGHT, Qt::Key_Right},
+    };
+    int key = static_cast<int>(a.key);  // letters, digits and Space share their codes with Qt
     if (a.key >= VK_F1 && a.key < VK_F1 + 12) key = Qt::Key_F1 + static_cast<int>(a.key - VK_F1);
-    else key = static_cast<int>(a.key);  // letters and digits share their codes with Qt
+    for (const auto& [vk, qtKey] : kNamedKeys)
+        if (a.key == vk) key = qtKey;
     int mods = 0;
     if (a.fVirt & FSHIFT) mods |= Qt::ShiftModifier;
     if (a.fVirt & FCONTROL) mods |= Qt::ControlModifier;

@@ -55,6 +55,10 @@ protected:
         }
         case QEvent::MouseButtonRelease:
             return !qobject_cast<QMenuBar*>(QApplication::widgetAt(static_cast<QMouseEvent*>(e)->globalPosition().toPoint()));
+        case QEvent::ShortcutOverride:
+            // Escape is also the Stop key: while asking, it belongs to the question.
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) e->accept();
+            return false;
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
                 End();

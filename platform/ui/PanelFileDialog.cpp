@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/FileDialogLook.h"
 
 // The panel: its controls report to the hook before the dialog's own handling.
 class CFileDialogPanel : public CDialog {
@@ -109,7 +110,7 @@ private:
 std::optional<CString> ShowPanelFileDialog(const FileDialogRequest& r, QWidget* owner, const QString& filter)
 {
     auto* dialog = new OpenAskingFileDialog(owner, QString::fromUtf8(r.strTitle.c_str()));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(dialog, r);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode((r.dwFlags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!filter.isEmpty()) dialog->setNameFilter(filter);

@@ -20,6 +20,14 @@ constexpr UINT FCONTROL = 0x08;
 constexpr UINT FALT = 0x10;
 constexpr UINT VK_F1 = 0x70;
 constexpr UINT VK_F6 = 0x75;
+constexpr UINT VK_ESCAPE = 0x1B;
+constexpr UINT VK_SPACE = 0x20;
+constexpr UINT VK_PRIOR = 0x21;
+constexpr UINT VK_NEXT = 0x22;
+constexpr UINT VK_END = 0x23;
+constexpr UINT VK_HOME = 0x24;
+constexpr UINT VK_LEFT = 0x25;
+constexpr UINT VK_RIGHT = 0x27;
 struct Accelerator {
     UINT fVirt;  // modifiers
     UINT key;    // 'A'..'Z' or VK_ code

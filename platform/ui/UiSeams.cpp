@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/FileDialogLook.h"
 #include "platform/ui/PanelFileDialog.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WndImpl.h"
@@ -83,16 +84,15 @@ QString QtFilter(const CString& filter)
 
 std::optional<CString> ShowQtFileDialog(const FileDialogRequest& r)
 {
-    QFileDialog::Options options;
-    if (!(r.dwFlags & OFN_OVERWRITEPROMPT)) options |= QFileDialog::DontConfirmOverwrite;
-    const QString title = QString::fromUtf8(r.strTitle.c_str());
-    const QString name = QString::fromUtf8(r.strFileName.c_str());
-    const QString filter = QtFilter(r.strFilter);
-    QWidget* owner = OwnerWidget(r.pParent);
-    const QString path = r.bOpenFileDialog ? QFileDialog::getOpenFileName(owner, title, name, filter, nullptr, options)
-                                           : QFileDialog::getSaveFileName(owner, title, name, filter, nullptr, options);
-    if (path.isEmpty()) return std::nullopt;
-    return CString(path.toUtf8().toStdString());
+    QFileDialog dialog(OwnerWidget(r.pParent), QString::fromUtf8(r.strTitle.c_str()));
+    PrepareFileDialog(&dialog, r);
+    dialog.setAcceptMode(r.bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(r.bOpenFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!(r.dwFlags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (const QString filter = QtFilter(r.strFilter); !filter.isEmpty()) dialog.setNameFilter(filter);
+    if (!r.strFileName.IsEmpty()) dialog.selectFile(QString::fromUtf8(r.strFileName.c_str()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return CString(dialog.selectedFiles().first().toUtf8().toStdString());
 }
 
 int AnswerMessageBox(const MessageBoxRequest& r)

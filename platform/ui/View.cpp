@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QWidget>
 #include <algorithm>
 
@@ -30,7 +31,7 @@ BOOL CView::Create(LPCTSTR, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& r
     auto* widget = new QWidget(pParentWnd ? pParentWnd->GetWidget() : nullptr);
     widget->setAttribute(Qt::WA_OpaquePaintEvent);
     widget->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
-    widget->setFocusPolicy(Qt::ClickFocus);
+    widget->setFocusPolicy(Qt::StrongFocus);
     OnWidgetResize();
     return AttachWidget(widget, pParentWnd, nID, nullptr);
 }
@@ -105,8 +106,14 @@ std::shared_ptr<QImage> CView::BackingImage()
 void CView::OnWidgetPaint()
 {
     PaintPending();
-    QPainter painter(GetWidget());
+    QWidget* w = GetWidget();
+    QPainter painter(w);
     painter.drawImage(0, 0, *m_image);
+    // Drawn over the picture, never into it, so the score's own drawing stays as it was.
+    if (w->hasFocus()) {
+        painter.setPen(QPen(w->palette().color(QPalette::Highlight), 2));
+        painter.drawRect(QRectF(w->rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 void CView::OnWidgetResize()

@@ -146,15 +146,24 @@ void AfxPostQuitMessage(int nExitCode)
     QCoreApplication::exit(nExitCode);
 }
 
+void UseJapaneseInQt()
+{
+    // The program speaks Japanese, so Qt's own buttons and file dialogs should too.
+    static QTranslator qtTexts;
+    if (qtTexts.isEmpty() &&
+        qtTexts.load(QLocale(QLocale::Japanese), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+    // Only Qt's formatting (the file dialogs' dates and sizes): the C locale that our number
+    // parsing and printf formatting go by is left alone.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+}
+
 namespace {
 
 int RunApplication(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
-    // The program speaks Japanese, so Qt's own buttons and file dialogs should too.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    UseJapaneseInQt();
     InstallUiHandlers();
     CWinApp* app = AfxGetWinApp();
     if (!app) return 1;

@@ -87,5 +87,8 @@ CWinApp* AfxGetWinApp();
 CFrameWnd* AfxGetMainWnd();
 // Ends the message loop with nExitCode.
 void AfxPostQuitMessage(int nExitCode);
+// Qt's own texts in Japanese, and its dates and sizes formatted as in Japan; needs the Qt
+// application.
+void UseJapaneseInQt();
 // The program's main: makes the Qt application, runs InitInstance, the loop and ExitInstance.
 int AfxWinMain(int argc, char** argv);

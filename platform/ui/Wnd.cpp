@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/ui/DC.h"
 #include "platform/ui/FrameWnd.h"
@@ -81,6 +83,11 @@ bool WndEventFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
         m_pWnd->OnWidgetResize();
         return false;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        // Views draw their focus frame themselves.
+        if (m_pWnd->BackingImage()) m_pWnd->GetWidget()->update();
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -90,6 +97,14 @@ bool WndEventFilter::eventFilter(QObject* watched, QEvent* event)
         const auto* me = static_cast<QMouseEvent*>(event);
         const QPoint p = me->position().toPoint();
         m_pWnd->SendMessage(message, MouseFlags(me), MAKELPARAM(p.x(), p.y()));
+        return true;
+    }
+    case QEvent::Wheel: {
+        if (!m_pWnd->FindMessageEntry(WM_MOUSEWHEEL)) return false;
+        const auto* we = static_cast<QWheelEvent*>(event);
+        const QPoint p = we->position().toPoint();
+        m_pWnd->SendMessage(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<std::intptr_t>(we->angleDelta().y())),
+                            MAKELPARAM(p.x(), p.y()));
         return true;
     }
     default: return false;

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr char kMeasureKeys[] = " (\u2190 \u2192 PgUp PgDn Home End)";
+
 // n 4/4 measures of one whole note each.
 std::string Measures(int n)
 {
@@ -141,9 +143,9 @@ TEST_F(MainFrameTest, OwnButtonsGetTheFramesTooltipsAndOthersAreLeftToTheStandar
     for (UINT id : {57600u, 57603u, 315u, 330u, 352u, 366u}) EXPECT_FALSE(ask(Frame(), id, nullptr)) << id;
     EXPECT_FALSE(FindCommandTip(57600).IsEmpty());  // the standard tip of the New button
 
-    // Every control of the measure bar shares the bar's own tip.
+    // Every control of the measure bar shares the bar's own tip, which names the measure keys.
     EXPECT_TRUE(ask(&Frame()->m_wndMeasureBar, IDC_MEASURE_SCROLL, &text));
-    EXPECT_EQ(text, CString(txtMeasureBarTip.Get()));
+    EXPECT_EQ(text, CString(txtMeasureBarTip.Get()) + kMeasureKeys);
     EXPECT_TRUE(ask(&Frame()->m_wndMeasureBar, IDC_MEASURE_LABEL, nullptr));
     EXPECT_FALSE(ask(&Frame()->m_wndMeasureBar, 0, nullptr));
 }
@@ -162,14 +164,15 @@ TEST_F(MainFrameTest, HoveringAButtonShowsItsTip)
         return QString("no button");
     };
     EXPECT_EQ(hover(Frame()->m_wndNoteBar, ID_LENGTH_4), QString::fromUtf8(txtTipLength4.Get()));
-    EXPECT_EQ(hover(Frame()->m_wndPlayBar, ID_STOP), QString::fromUtf8(txtTipStop.Get()));
+    EXPECT_EQ(hover(Frame()->m_wndPlayBar, ID_STOP), QString::fromUtf8(txtTipStop.Get()) + " (Esc)");
+    EXPECT_EQ(hover(Frame()->m_wndPlayBar, ID_PAUSE), QString::fromUtf8(txtTipPause.Get()) + " (Space)");
     EXPECT_EQ(hover(Frame()->m_wndToolBar, ID_FILE_NEW), QString::fromUtf8(FindCommandTip(ID_FILE_NEW).c_str()));
 
     // The measure bar's controls show the bar's tip.
     QWidget* scroll = ScrollWnd()->GetWidget();
     QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), scroll->mapToGlobal(QPoint(2, 2)));
     QCoreApplication::sendEvent(scroll, &event);
-    EXPECT_EQ(QToolTip::text(), QString::fromUtf8(txtMeasureBarTip.Get()));
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8(txtMeasureBarTip.Get()) + QString::fromUtf8(kMeasureKeys));
 }
 
 TEST_F(MainFrameTest, RightArrowAppendsAMeasureOnlyAfterANonEmptyOne)

@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "ViewFixture.h"
 #include "platform/core/AppBase.h"
 #include "res/Texts.h"
+#include "tests/platform/core/ScopedEnv.h"
 #include "tests/platform/ui/DialogProbe.h"
 #include "view/Playlist.h"
 
@@ -96,12 +98,11 @@ protected:
         }
         std::ofstream(folder / "notes.txt") << "measure 4/4\n";
         fs::create_directories(folder / "more.mvn.d");
-        oldCwd = fs::current_path();
-        fs::current_path(folder);  // where the file dialog opens
+        home.emplace("HOME", folder.string());  // where the file dialog opens, with no folder remembered
     }
     void TearDown() override
     {
-        fs::current_path(oldCwd);
+        home.reset();
         g_arrPlaylist.clear();
         g_pPlayOrder.clear();
         g_bRandomPlay = 0;
@@ -131,7 +132,8 @@ protected:
     MeasureBarFrame frame;
     CMirvantaView* pView = nullptr;
     CWinAppBase app;
-    fs::path folder, oldCwd;
+    fs::path folder;
+    std::optional<ScopedEnv> home;
 };
 
 TEST_F(PlaylistTest, ThePanelSitsInTheFileDialogInPlaceOfItsNameAndButtons)
