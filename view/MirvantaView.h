@@ -89,6 +89,8 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
 
 private:
+    // Whether a play command may go on: the player is idle and the song has notes (else says so).
+    bool ReadyToPlay();
     // Compiles a changed song; false when the user chose not to play an incompletely fingered one.
     bool CompileForPlay();
     void ShowGuitar();

@@ -37,15 +37,22 @@ void CMirvantaView::ShowGuitar()
     UpdateWindow();
 }
 
+bool CMirvantaView::ReadyToPlay()
+{
+    CMirvantaDoc* pDoc = GetDocument();
+    if (pDoc->m_pPlayer->IsRunning()) return false;
+    if (pDoc->CountAllNotes() == 0) {
+        MessageBox(this, txtPlayEmptySong, txtAppCaption, MB_ICONINFORMATION);
+        return false;
+    }
+    return true;
+}
+
 void CMirvantaView::OnPlay()
 {
     CMirvantaDoc* pDoc = GetDocument();
     CSongPlayer* pPlayer = pDoc->m_pPlayer;
-    if (pPlayer->IsRunning()) return;
-    if (pDoc->CountAllNotes() == 0) {
-        MessageBox(this, txtPlayEmptySong, txtAppCaption, MB_ICONINFORMATION);
-        return;
-    }
+    if (!ReadyToPlay()) return;
     if (!pPlayer->IsOutputOpen()) {
         MessageBox(this, txtPlayNoDevice, txtAppCaption, MB_ICONWARNING);
         return;
@@ -69,11 +76,7 @@ void CMirvantaView::OnPlayRange()
 {
     CMirvantaDoc* pDoc = GetDocument();
     CSongPlayer* pPlayer = pDoc->m_pPlayer;
-    if (pPlayer->IsRunning()) return;
-    if (pDoc->CountAllNotes() == 0) {
-        MessageBox(this, txtPlayEmptySong, txtAppCaption, MB_ICONINFORMATION);
-        return;
-    }
+    if (!ReadyToPlay()) return;
     if (!CompileForPlay() || pPlayer->TrackCount() == 0) return;
     CPlayRangeDialog dlg(this);
     const int nLast = pPlayer->TrackAt(0)->m_nMarkerCount - 1;  // the measures the track indexes
