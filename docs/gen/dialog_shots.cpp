@@ -28,6 +28,7 @@
 #include "dialogs/TimeSignatureDialog.h"
 #include "dialogs/TuningDialog.h"
 #include "dialogs/templates/DialogTables.h"
+#include "docs/gen/ShotSetup.h"
 #include "platform/core/FileDialog.h"
 #include "platform/ui/UiSeams.h"
 #include "platform/ui/WinApp.h"
@@ -93,14 +94,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: mirvanta_dialog_shots FOLDER\n");
         return 2;
     }
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    UseOffscreenByDefault();
     QApplication qapp(argc, argv);
-    InstallResources();
-    InstallUiHandlers();
-    uitest::SetUnscriptedHandler([](const CString& what) {
-        std::fprintf(stderr, "unexpected %s\n", what.c_str());
-        g_bSaved = false;
-    });
+    InstallShotHandlers(&g_bSaved);
     const QString folder = QString::fromLocal8Bit(argv[1]);
 
     GrabNextDialog(folder + "/dialog-note-warning.png");

@@ -5,13 +5,11 @@
 #include <QDir>
 #include <QWidget>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 #include "app/MirvantaApp.h"
 #include "document/MirvantaDoc.h"
-#include "platform/mm/Clock.h"
-#include "platform/mm/MidiOutput.h"
+#include "docs/gen/ShotSetup.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/UiSeams.h"
 #include "res/Ids.h"
@@ -37,23 +35,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: mirvanta_musicxml_shots FOLDER SCORE\n");
         return 2;
     }
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    UseOffscreenByDefault();
     QApplication qapp(argc, argv);
-    InstallResources();
-    InstallUiHandlers();
-    uitest::SetUnscriptedHandler([](const CString& what) {
-        std::fprintf(stderr, "unexpected %s\n", what.c_str());
-        g_bSaved = false;
-    });
-    mm::SetOutputSpec("null");
-    mm::UseVirtualClock(true);
+    InstallShotHandlers(&g_bSaved);
     CMirvantaApp app;
-    char* args[] = {argv[0], nullptr};
-    app.m_argc = 1;
-    app.m_argv = args;
-    if (!app.InitInstance()) return 1;
+    if (!StartProgramForShots(app, argv[0])) return 1;
     QWidget* window = app.m_pMainWnd->GetWidget();
-    window->resize(1180, 620);
     const QString folder = QString::fromLocal8Bit(argv[1]);
 
     const std::string duet = QDir::tempPath().toStdString() + "/mirvanta-duet.musicxml";

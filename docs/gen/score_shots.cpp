@@ -11,12 +11,10 @@
 #include <QPainter>
 #include <QWidget>
 #include <cstdio>
-#include <cstdlib>
 
 #include "document/MirvantaDoc.h"
+#include "docs/gen/ShotSetup.h"
 #include "platform/core/Resources.h"
-#include "platform/mm/Clock.h"
-#include "platform/mm/MidiOutput.h"
 #include "platform/ui/UiSeams.h"
 #include "playback/SongPlayer.h"
 #include "res/Resources.h"
@@ -90,11 +88,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: mirvanta_shots DOCS_FOLDER [MEASURE...]\n");
         return 2;
     }
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    UseOffscreenByDefault();
     QApplication app(argc, argv);
     InstallResources();
-    mm::SetOutputSpec("null");
-    mm::UseVirtualClock(true);
+    UseSilentVirtualTime();
     CMirvantaDoc doc;
     CMirvantaView view;
     view.m_pDocument = &doc;

@@ -4,13 +4,11 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/MirvantaApp.h"
 #include "document/MirvantaDoc.h"
+#include "docs/gen/ShotSetup.h"
 #include "frame/MainFrame.h"
-#include "platform/mm/Clock.h"
-#include "platform/mm/MidiOutput.h"
 #include "platform/ui/UiSeams.h"
 #include "res/Resources.h"
 
@@ -20,20 +18,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: mirvanta_window_shot FOLDER\n");
         return 2;
     }
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    UseOffscreenByDefault();
     QApplication qapp(argc, argv);
-    InstallResources();
-    InstallUiHandlers();
-    uitest::SetUnscriptedHandler([](const CString& what) { std::fprintf(stderr, "unexpected %s\n", what.c_str()); });
-    mm::SetOutputSpec("null");
-    mm::UseVirtualClock(true);
+    InstallShotHandlers();
     CMirvantaApp app;
-    char* args[] = {argv[0], nullptr};
-    app.m_argc = 1;
-    app.m_argv = args;
-    if (!app.InitInstance()) return 1;
+    if (!StartProgramForShots(app, argv[0])) return 1;
     QWidget* window = app.m_pMainWnd->GetWidget();
-    window->resize(1180, 620);
     uitest::QueueMessageBoxAnswer(IDOK);  // load the sample song
     app.m_pMainWnd->SendMessage(WM_COMMAND, ID_SAMPLE_SONG, 0);
     QCoreApplication::processEvents();
