@@ -19,3 +19,9 @@ void DisableControl(CDialog& dlg, UINT nID)
 {
     if (CWnd* control = dlg.GetDlgItem(static_cast<int>(nID))) control->EnableWindow(FALSE);
 }
+
+void SetMeasureSpins(CDialog& dlg, std::initializer_list<UINT> spins, int nLast)
+{
+    for (UINT nID : spins)
+        if (CWnd* spin = dlg.GetDlgItem(static_cast<int>(nID))) spin->SendMessage(UDM_SETRANGE, 0, MAKELONG(nLast, 1));
+}

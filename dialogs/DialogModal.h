@@ -1,6 +1,8 @@
 #pragma once
 // What the program's dialogs share: running from their control table, showing at a point, greying
 // what a mode does not ask for.
+#include <initializer_list>
+
 #include "dialogs/templates/TemplateWriter.h"
 #include "platform/ui/Dialog.h"
 
@@ -13,3 +15,9 @@ void MoveDialogTo(CDialog& dlg, CPoint ptScreen);
 
 // Greys control nID of the running dialog: what a mode of the dialog does not ask for.
 void DisableControl(CDialog& dlg, UINT nID);
+
+// The highest measure number the measure dialogs take in their edits.
+constexpr int kHighestMeasureEntry = 20000;
+// Sets the up-down controls of the running dialog to step through measures 1..nLast (the control
+// keeps the low 16 bits).
+void SetMeasureSpins(CDialog& dlg, std::initializer_list<UINT> spins, int nLast);

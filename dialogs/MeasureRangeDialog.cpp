@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kHighestMeasureEntry = 20000;
-
 struct ModeTexts {
     const ScrambledText* pCaption;
     const ScrambledText* pPrompt;
@@ -46,8 +44,7 @@ void CMeasureRangeDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CMeasureRangeDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (UINT nID : {IDC_MR_FROM_SPIN, IDC_MR_TO_SPIN, IDC_MR_TARGET_SPIN})
-        if (CWnd* spin = GetDlgItem(static_cast<int>(nID))) spin->SendMessage(UDM_SETRANGE, 0, MAKELONG(m_nMaxMeasure, 1));
+    SetMeasureSpins(*this, {IDC_MR_FROM_SPIN, IDC_MR_TO_SPIN, IDC_MR_TARGET_SPIN}, m_nMaxMeasure);
     const ModeTexts texts = TextsOf(m_nMode);
     SetWindowText(*texts.pCaption);
     SetDlgItemText(IDC_MR_PROMPT, *texts.pPrompt);

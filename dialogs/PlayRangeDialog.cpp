@@ -5,12 +5,6 @@
 #include "res/Ids.h"
 #include "res/Texts.h"
 
-namespace {
-
-constexpr int kHighestMeasureEntry = 20000;
-
-}  // namespace
-
 CPlayRangeDialog::CPlayRangeDialog(CWnd* pParent) : CDialog(IDD_IN_MEMORY, pParent) {}
 
 INT_PTR CPlayRangeDialog::DoModal()
@@ -29,9 +23,7 @@ void CPlayRangeDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CPlayRangeDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    // The up-down range holds 16 bits.
-    for (UINT nID : {IDC_PR_FROM_SPIN, IDC_PR_TO_SPIN})
-        if (CWnd* spin = GetDlgItem(static_cast<int>(nID))) spin->SendMessage(UDM_SETRANGE, 0, MAKELONG(m_nMaxMeasure & 0xFFFF, 1));
+    SetMeasureSpins(*this, {IDC_PR_FROM_SPIN, IDC_PR_TO_SPIN}, m_nMaxMeasure);
     SetWindowText(txtPlayRangeCaption);
     SetDlgItemText(IDC_PR_FROM_LABEL, txtPlayRangeFromLabel);
     SetDlgItemText(IDC_PR_TO_LABEL, txtPlayRangeToLabel);
