@@ -16,6 +16,7 @@
 #include "res/Texts.h"
 #include "res/Ids.h"
 #include "tests/platform/core/FifoPeer.h"
+#include "tests/TestFolder.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        m_dir = fs::path(::testing::TempDir()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_dir = FreshTestFolder();
         ASSERT_TRUE(Start());
     }
     std::string PathOf(const char* name) const { return (m_dir / name).string(); }

@@ -9,6 +9,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/document/SongBytes.h"
 #include "tests/exchange/ScoreText.h"
+#include "tests/TestFolder.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        m_dir = fs::path(::testing::TempDir()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_dir = FreshTestFolder();
     }
     std::string PathOf(const char* name) const { return (m_dir / name).string(); }
     // The sample song exported with its fingering, as a score file; m_sample keeps what it holds.

@@ -18,6 +18,7 @@
 #include "platform/core/Document.h"
 #include "platform/core/File.h"
 #include "platform/core/MessageBox.h"
+#include "tests/TestFolder.h"
 
 namespace {
 
@@ -53,9 +54,7 @@ class DocumentFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::path(::testing::TempDir()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_dir = FreshTestFolder();
         m_oldHandler = SetMessageBoxHandler([this](const MessageBoxRequest& r) {
             m_boxes.push_back(r);
             return IDOK;
