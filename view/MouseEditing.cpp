@@ -46,7 +46,7 @@ bool PlacementCollides(const Measure* m, int t, int row, int nDuration)
 
 Note* CMirvantaView::NoteAt(int x, int y) const
 {
-    const Measure* m = GetDocument()->m_pCurMeasure;
+    const Measure* m = GetDocument()->CurrentMeasure();
     const int L = g_nScoreLeft;
     if (!m || x < L || x > L + MeasureLength(m) || !InRowBand(y)) return nullptr;
     const int row = RowAt(y), t = x - L;
@@ -57,7 +57,7 @@ Note* CMirvantaView::NoteAt(int x, int y) const
 
 Note* CMirvantaView::PreviewNoteAt(int x, int y) const
 {
-    const Measure* m = GetDocument()->m_pCurMeasure;
+    const Measure* m = GetDocument()->CurrentMeasure();
     const Measure* next = m ? m->pNext : nullptr;
     const int nEnd = g_nScoreLeft + MeasureLength(m);
     if (!next || x < nEnd || !InRowBand(y)) return nullptr;
@@ -70,8 +70,8 @@ Note* CMirvantaView::PreviewNoteAt(int x, int y) const
 void CMirvantaView::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CMirvantaDoc* pDoc = GetDocument();
-    const Measure* m = pDoc->m_pCurMeasure;
-    if (pDoc->m_bPlaying || !m) return;
+    const Measure* m = pDoc->CurrentMeasure();
+    if (pDoc->Transport().IsPlaying() || !m) return;
     const int L = g_nScoreLeft;
     if (point.x < L || point.x > L + MeasureLength(m) || !InRowBand(point.y)) return;
     if (nFlags & MK_SHIFT) {
@@ -79,7 +79,7 @@ void CMirvantaView::OnLButtonDown(UINT nFlags, CPoint point)
         if (Note* n = NoteAt(point.x, point.y)) pDoc->DeleteNote(n);
         return;
     }
-    const int nDuration = pDoc->m_nNoteLength;
+    const int nDuration = pDoc->NoteLength();
     if (nDuration == 0) return;
     const int row = RowAt(point.y);
     const int s = SnapStep(pDoc);
@@ -90,14 +90,14 @@ void CMirvantaView::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CMirvantaView::OnRButtonDown(UINT, CPoint point)
 {
-    if (GetDocument()->m_bPlaying) return;
+    if (GetDocument()->Transport().IsPlaying()) return;
     m_pDragNote = NoteAt(point.x, point.y);
 }
 
 void CMirvantaView::OnRButtonUp(UINT, CPoint point)
 {
     Note* pDrag = std::exchange(m_pDragNote, nullptr);
-    if (GetDocument()->m_bPlaying || !pDrag) return;
+    if (GetDocument()->Transport().IsPlaying() || !pDrag) return;
     Note* pTarget = NoteAt(point.x, point.y);
     if (!pTarget) pTarget = PreviewNoteAt(point.x, point.y);
     if (!pTarget || pTarget == pDrag) return;
@@ -109,7 +109,7 @@ void CMirvantaView::OnRButtonUp(UINT, CPoint point)
 void CMirvantaView::DrawEditedNote(const Note* pNote)
 {
     CDC* pDC = GetDC();
-    if (pNote->pMeasure == GetDocument()->m_pCurMeasure) DrawNote(pDC, pNote);
+    if (pNote->pMeasure == GetDocument()->CurrentMeasure()) DrawNote(pDC, pNote);
     else DrawPreviewNote(pDC, pNote);
     ReleaseDC(pDC);
 }

@@ -26,17 +26,17 @@ constexpr int kFlatY[7] = {0, -30, 10, -20, 20, -10, 30};  // B E A D G C F
 // The four grid passes between y0 and y1 (both the measure's grid and the palette's).
 void DrawGridPasses(CDC* pDC, const CMirvantaDoc* pDoc, int y0, int y1)
 {
-    const int len = MeasureLength(pDoc->m_pCurMeasure);
-    const bool plain = pDoc->m_bTriplet != 1;
+    const int len = MeasureLength(pDoc->CurrentMeasure());
+    const bool plain = !pDoc->IsTriplet();
     const struct {
         int step;
         COLORREF colour;
         bool drawn;
     } passes[] = {
         {GridStep(pDoc), kGridFinest, true},
-        {18, kGridSixteenth, plain || pDoc->m_nLengthSum < 19},
-        {36, kGridEighth, plain || pDoc->m_nLengthSum < 37},
-        {72, kGridQuarter, plain || pDoc->m_nLengthSum < 73},
+        {18, kGridSixteenth, plain || pDoc->LengthSum() < 19},
+        {36, kGridEighth, plain || pDoc->LengthSum() < 37},
+        {72, kGridQuarter, plain || pDoc->LengthSum() < 73},
     };
     for (const auto& pass : passes) {
         if (!pass.drawn) continue;
@@ -101,7 +101,7 @@ const char* AccidentalLabel(int nAccidental)
 
 int DrawSignatures(CDC* pDC, const CMirvantaDoc* pDoc)
 {
-    const Measure* m = pDoc->m_pCurMeasure;
+    const Measure* m = pDoc->CurrentMeasure();
     const int L = g_nScoreLeft, T = g_nScoreTop;
     GlyphSource glyphs(pDC);
     int x = L - 25;
@@ -138,7 +138,7 @@ int DrawTimeGrid(CDC* pDC, const CMirvantaDoc* pDoc)
 
 int DrawStaffLines(CDC* pDC, const CMirvantaDoc* pDoc)
 {
-    const int L = g_nScoreLeft, len = MeasureLength(pDoc->m_pCurMeasure);
+    const int L = g_nScoreLeft, len = MeasureLength(pDoc->CurrentMeasure());
     for (int k = 0; k <= 15; ++k) {
         pDC->MoveTo(L, StaffLineY(k));
         pDC->LineTo(L + len, StaffLineY(k));
@@ -190,7 +190,7 @@ int DrawPreviewNote(CDC* pDC, const Note* pNote)
 
 int DrawInputPalette(CDC* pDC, const CMirvantaDoc* pDoc)
 {
-    const int L = g_nScoreLeft, T = g_nScoreTop, len = MeasureLength(pDoc->m_pCurMeasure);
+    const int L = g_nScoreLeft, T = g_nScoreTop, len = MeasureLength(pDoc->CurrentMeasure());
     {
         CPen pen(PS_SOLID, 3, kCyan);
         CPen* pOld = pDC->SelectObject(&pen);
@@ -199,14 +199,14 @@ int DrawInputPalette(CDC* pDC, const CMirvantaDoc* pDoc)
         pDC->SelectObject(pOld);
     }
     DrawGridPasses(pDC, pDoc, T - 34, T - 6);
-    if (pDoc->m_nNoteLength == 0) return 0;
-    const CRect bar(L, T - 25, L + pDoc->m_nNoteLength, T - 16);
-    pDC->FillSolidRect(&bar, AccidentalColour(pDoc->m_nAccidental));
+    if (pDoc->NoteLength() == 0) return 0;
+    const CRect bar(L, T - 25, L + pDoc->NoteLength(), T - 16);
+    pDC->FillSolidRect(&bar, AccidentalColour(pDoc->InputAccidental()));
     CFont font;
     if (!font.CreateFontIndirect(&g_lfLabel)) return 0;
     CFont* pOld = pDC->SelectObject(&font);
-    pDC->TextOut(L - 60, T - 27, AccidentalLabel(pDoc->m_nAccidental));
-    if (pDoc->m_bTriplet) pDC->TextOut(L + pDoc->m_nNoteLength + 5, T - 27, txtTripletLabel);
+    pDC->TextOut(L - 60, T - 27, AccidentalLabel(pDoc->InputAccidental()));
+    if (pDoc->IsTriplet()) pDC->TextOut(L + pDoc->NoteLength() + 5, T - 27, txtTripletLabel);
     pDC->SelectObject(pOld);
     return 0;
 }

@@ -76,7 +76,7 @@ TEST(NoteEditing, PitchesFollowKeyAndAccidentalsThroughTheMeasureOnStepAndOctave
         CMirvantaDoc doc;
         Load(doc, "measure 4/4 key=" + std::to_string(c.key) + "\n");
         for (const Placed& p : c.placed) {
-            doc.m_nAccidental = p.acc;
+            doc.SetInputAccidental(p.acc);
             doc.InsertNote(p.start, p.y, 36);
         }
         std::vector<int> pitches;
@@ -89,9 +89,9 @@ TEST(NoteEditing, AChordIsOrderedByPitchOnceItsPitchesAreKnown)
 {
     // E sharp sounds above F flat although its row is lower.
     CMirvantaDoc doc;
-    doc.m_nAccidental = kFlat;
+    doc.SetInputAccidental(kFlat);
     doc.InsertNote(0, kTopLineF, 36);
-    doc.m_nAccidental = kSharp;
+    doc.SetInputAccidental(kSharp);
     doc.InsertNote(0, kSpaceE, 36);
     const std::vector<Note*> notes = Notes(doc, 1);
     ASSERT_EQ(notes.size(), 2u);
@@ -115,10 +115,10 @@ TEST(NoteEditing, AChordIsOrderedByPitchOnceItsPitchesAreKnown)
 TEST(NoteEditing, AnInsertedNoteIsOneMarkedChangeWithNothingFixed)
 {
     CMirvantaDoc doc;
-    doc.m_bFingeringDirty = 0;
-    doc.m_nAccidental = kNatural;
+    doc.Transport().SetFingeringStale(false);
+    doc.SetInputAccidental(kNatural);
     Note* n = doc.InsertNote(36, 130, 18);
-    EXPECT_EQ(n->pMeasure, doc.m_pCurMeasure);
+    EXPECT_EQ(n->pMeasure, doc.CurrentMeasure());
     EXPECT_EQ(n->nAccidental, kNatural);
     EXPECT_EQ(n->nPitch, 60);
     EXPECT_EQ(n->chSlurGroup, 0);
@@ -129,7 +129,7 @@ TEST(NoteEditing, AnInsertedNoteIsOneMarkedChangeWithNothingFixed)
     EXPECT_EQ(n->nReserved2, -1);
     EXPECT_EQ(n->bSelected, 0);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.m_bFingeringDirty, 1);
+    EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
     EXPECT_TRUE(doc.Undo());
     EXPECT_EQ(doc.m_pFirstMeasure->pFirstNote, nullptr);
     EXPECT_FALSE(doc.CanUndo());
@@ -160,7 +160,7 @@ TEST(NoteEditing, DeletingANoteDissolvesAGroupItLeavesAlone)
         SCOPED_TRACE(c.name);
         CMirvantaDoc doc;
         Load(doc, c.song);
-        doc.m_pCurMeasure = doc.FindMeasure(c.measure);
+        doc.SetCurrentMeasure(doc.FindMeasure(c.measure));
         EXPECT_EQ(doc.DeleteNote(Notes(doc, c.measure)[c.index]), 0);
         EXPECT_EQ(Groups(doc, kLinkSlur), c.slurs);
         EXPECT_EQ(Groups(doc, kLinkSlide), c.slides);
@@ -177,9 +177,9 @@ TEST(NoteEditing, DeletingANaturalGivesTheLaterNoteItsKeyBack)
 {
     CMirvantaDoc doc;
     Load(doc, "measure 4/4 key=1\n");
-    doc.m_nAccidental = kNatural;
+    doc.SetInputAccidental(kNatural);
     Note* natural = doc.InsertNote(0, kTopLineF, 36);
-    doc.m_nAccidental = kNone;
+    doc.SetInputAccidental(kNone);
     Note* later = doc.InsertNote(72, kTopLineF, 36);
     EXPECT_EQ(later->nPitch, 65);
     doc.DeleteNote(natural);

@@ -29,7 +29,7 @@ void Load(CMirvantaDoc& doc, const std::string& text)
 int Position(const CMirvantaDoc& doc)
 {
     int i = 1;
-    for (const Measure* m = doc.m_pFirstMeasure; m != doc.m_pCurMeasure; m = m->pNext) ++i;
+    for (const Measure* m = doc.m_pFirstMeasure; m != doc.CurrentMeasure(); m = m->pNext) ++i;
     return i;
 }
 
@@ -51,7 +51,7 @@ public:
             m_doc.AppendMeasureAtEnd();
             return true;
         case 2:
-            m_doc.m_pPlayer->SetTempo(40 + Pick(160));
+            m_doc.Transport().Player().SetTempo(40 + Pick(160));
             m_doc.SongChanged(kHintSettings, FALSE);
             return true;
         case 3:
@@ -69,9 +69,9 @@ private:
 
     Note* AnyNote()
     {
-        const int n = CountNotes(m_doc.m_pCurMeasure);
+        const int n = CountNotes(m_doc.CurrentMeasure());
         if (n == 0) return nullptr;
-        Note* p = m_doc.m_pCurMeasure->pFirstNote;
+        Note* p = m_doc.CurrentMeasure()->pFirstNote;
         for (int k = Pick(n); k > 0; --k) p = p->pNext;
         return p;
     }
@@ -80,8 +80,8 @@ private:
     {
         static const int kLengths[] = {9, 18, 36, 72, 144, 24, 12, 3};
         static const int kAccidentals[] = {0, 1, -1, 10};
-        m_doc.m_nAccidental = kAccidentals[Pick(4)];
-        const int len = MeasureLength(m_doc.m_pCurMeasure);
+        m_doc.SetInputAccidental(kAccidentals[Pick(4)]);
+        const int len = MeasureLength(m_doc.CurrentMeasure());
         m_doc.InsertNote(9 * Pick(len / 9 + 1), 10 * Pick(31), kLengths[Pick(8)]);
     }
 
@@ -183,10 +183,10 @@ TEST(Undo, AChangeThatDoesNotMarkTheSongLeavesTheFlagAloneBothWays)
     EXPECT_FALSE(doc.IsModified());
 
     // The tempo is part of the song: a change of it is undone too.
-    doc.m_pPlayer->SetTempo(60);
+    doc.Transport().Player().SetTempo(60);
     doc.SongChanged(kHintSettings, FALSE);
     doc.Undo();
-    EXPECT_EQ(doc.m_pPlayer->Tempo(), 120);
+    EXPECT_EQ(doc.Transport().Player().Tempo(), 120);
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -233,7 +233,7 @@ TEST(Undo, UndoShowsTheMeasureTheChangeWasMadeInAndTellsTheViews)
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Position(doc), 3);
     EXPECT_EQ(view.hints, (std::vector<LPARAM>{kHintSong}));
-    EXPECT_EQ(doc.m_bFingeringDirty, 1);
+    EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
 
     // Undoing an appended last measure shows the measure that is now last.
     doc.AppendMeasureAtEnd();
@@ -248,13 +248,13 @@ TEST(Undo, NothingIsUndoneWhileASongPlays)
 {
     CMirvantaDoc doc;
     doc.InsertNote(0, 100, 72);
-    doc.m_bPlaying = 1;
+    doc.Transport().SetPlaying(true);
     EXPECT_FALSE(doc.CanUndo());
     EXPECT_FALSE(doc.Undo());
     EXPECT_NE(doc.m_pFirstMeasure->pFirstNote, nullptr);
-    doc.m_bPlaying = 0;
+    doc.Transport().SetPlaying(false);
     EXPECT_TRUE(doc.Undo());
-    doc.m_bPlaying = 1;
+    doc.Transport().SetPlaying(true);
     EXPECT_FALSE(doc.CanRedo());
     EXPECT_FALSE(doc.Redo());
 }

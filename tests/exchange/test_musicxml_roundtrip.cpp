@@ -78,7 +78,7 @@ std::vector<std::tuple<int, int, int, int>> Signatures(const CSong& song)
 void RoundTrip(CMirvantaDoc& doc, CMirvantaDoc& back, const fs::path& keep)
 {
     doc.CompileSong();
-    const std::string text = ExportMusicXml(doc, doc.m_pPlayer->Tempo(), keep.stem().string());
+    const std::string text = ExportMusicXml(doc, doc.Transport().Player().Tempo(), keep.stem().string());
     std::ofstream(keep) << text;
     CSong song;
     int nTempo = 0;
@@ -93,7 +93,7 @@ void ExpectSameSong(const CMirvantaDoc& a, const CMirvantaDoc& b, const std::str
     EXPECT_TRUE(std::equal(a.m_nTuning, a.m_nTuning + 6, b.m_nTuning)) << what;
     EXPECT_EQ(a.m_nCapo, b.m_nCapo) << what;
     EXPECT_EQ(a.m_nProgram, b.m_nProgram) << what;
-    EXPECT_EQ(a.m_pPlayer->Tempo(), b.m_pPlayer->Tempo()) << what;
+    EXPECT_EQ(a.Transport().Player().Tempo(), b.Transport().Player().Tempo()) << what;
     const auto sa = Signatures(a), sb = Signatures(b);
     ASSERT_LE(sa.size(), sb.size()) << what;
     EXPECT_TRUE(std::equal(sa.begin(), sa.end(), sb.begin())) << what << ": signatures differ";
@@ -107,7 +107,7 @@ void ExpectPitchRuleHolds(CMirvantaDoc& doc, const std::string& what)
     std::vector<int> before, after;
     for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext) {
         for (const Note* n = m->pFirstNote; n; n = n->pNext) before.push_back(n->nPitch);
-        doc.m_pCurMeasure = m;
+        doc.SetCurrentMeasure(m);
         doc.RecomputePitches();
         for (const Note* n = m->pFirstNote; n; n = n->pNext) after.push_back(n->nPitch);
     }
@@ -173,7 +173,7 @@ TEST_F(MusicXmlRoundTrip, SampleSongThroughAnMxlFile)
     doc.CompileSong();
     const fs::path mxl = m_dir / "sample.mxl";
     std::string error;
-    ASSERT_TRUE(ExportMusicXmlFile(doc, doc.m_pPlayer->Tempo(), mxl.string(), error)) << error;
+    ASSERT_TRUE(ExportMusicXmlFile(doc, doc.Transport().Player().Tempo(), mxl.string(), error)) << error;
     CSong song;
     int nTempo = 0;
     ImportReport report;
@@ -199,7 +199,7 @@ void LinkTouchingNotes(CMirvantaDoc& doc, unsigned nSeed)
             const int nAt = pIn == m ? nEnd : 0;
             for (Note* b = pIn ? pIn->pFirstNote : nullptr; b; b = b->pNext)
                 if (b->nStart == nAt && b != a) {
-                    doc.m_pCurMeasure = m;
+                    doc.SetCurrentMeasure(m);
                     doc.LinkNotes(a, b, rng() % 2 ? kLinkSlur : kLinkSlide);
                     break;
                 }
@@ -217,7 +217,7 @@ TEST_F(MusicXmlRoundTrip, HundredGeneratedSongs)
         if (seed % 4 == 1) doc.m_pFirstMeasure->nKeyType = -1, doc.m_pFirstMeasure->nKeyCount = seed % 8;
         if (seed % 4 == 3) doc.m_pFirstMeasure->nKeyType = 1, doc.m_pFirstMeasure->nKeyCount = seed % 8;
         if (seed % 6 == 0) doc.m_nCapo = 2;
-        doc.m_pPlayer->SetTempo(40 + seed);
+        doc.Transport().Player().SetTempo(40 + seed);
         LinkTouchingNotes(doc, static_cast<unsigned>(seed));
         const std::string what = "seed " + std::to_string(seed);
         RoundTrip(doc, back, m_dir / ("generated-" + std::to_string(seed) + ".musicxml"));
