@@ -1,6 +1,7 @@
 #pragma once
 // The fingering engine's shared vocabulary: pitches on the fingerboard, the working records that
 // rules collect candidate positions in, the collectors of surrounding notes, and the hand-shape test.
+#include "song/NoteGroups.h"
 #include "song/Song.h"
 
 namespace Fingering {
@@ -49,7 +50,6 @@ enum NoteFilter {
     kFingerAtLeastOne = 9,
 };
 
-enum class LinkKind { Slur, Slide };
 enum class LinkStateValue { None, FirstOfGroup, Continuation, WideLeap, SlideContinuation };
 
 using Tuning = const int*;  // six open-string pitches, index 0 = first string

@@ -144,7 +144,6 @@ void EventBuilder::AddNoteOff(const Note* n, std::int64_t nOn, const PlayEvent& 
 
 void EventBuilder::AddNote(const Note* n, std::int64_t base, int nMeasureMark)
 {
-    using Fingering::LinkKind;
     using Fingering::LinkStateValue;
     const bool bHarmonic = n->nHarmonic != -1;
     const bool bSoft = bHarmonic || Fingering::LinkState(n, LinkKind::Slur) == LinkStateValue::Continuation ||

@@ -28,13 +28,14 @@ bool SetNoteField(Note& n, const std::string& name, int v)
     static const std::map<std::string, int Note::*> kFields = {
         {"start", &Note::nStart},        {"dur", &Note::nDuration},     {"y", &Note::nStaffY},
         {"finger", &Note::nUserFinger},  {"string", &Note::nUserString}, {"pos", &Note::nPosition},
-        {"acc", &Note::nAccidental},     {"half", &Note::nHalfSpeed},   {"harm", &Note::nHarmonic},
+        {"half", &Note::nHalfSpeed},     {"harm", &Note::nHarmonic},
         {"hpitch", &Note::nHarmonicPitch}, {"barre", &Note::nBarreExtent}, {"ord", &Note::nOrdinal},
         {"res", &Note::nReserved},       {"res2", &Note::nReserved2},
     };
     if (name == "slur") n.chSlurGroup = static_cast<std::int8_t>(v);
     else if (name == "slide") n.chSlideGroup = static_cast<std::int8_t>(v);
     else if (name == "stacc") n.chStaccato = static_cast<std::int8_t>(v);
+    else if (name == "acc") n.nAccidental = static_cast<Accidental>(v);
     else if (auto it = kFields.find(name); it != kFields.end()) n.*(it->second) = v;
     else return false;
     return true;

@@ -91,13 +91,13 @@ TEST(Document, ResetEditStateKeepsAccidentalAndOctave)
     doc.m_nLengthSum = 36;
     doc.m_nNoteLength = 24;
     doc.m_bTriplet = 1;
-    doc.m_nAccidental = -1;
+    doc.m_nAccidental = Accidental::Flat;
     doc.m_bPlaying = 1;
     doc.m_bFingeringValid = 1;
     ASSERT_EQ(doc.m_pPlayer->SetRange(3, 4), 0);
     doc.ResetEditState();
     EXPECT_EQ((std::vector<int>{doc.m_nLengthSum, doc.m_nNoteLength, doc.m_bTriplet, doc.m_bPlaying,
-                                doc.m_bFingeringValid, doc.m_bFingeringDirty, doc.m_nAccidental}),
+                                doc.m_bFingeringValid, doc.m_bFingeringDirty, static_cast<int>(doc.m_nAccidental)}),
               (std::vector<int>{72, 72, 0, 0, 0, 1, -1}));
     EXPECT_EQ((std::vector<int>{doc.m_pPlayer->IsRangeMode(), doc.m_pPlayer->RangeStart(), doc.m_pPlayer->RangeEnd()}),
               (std::vector<int>{0, 1, 1}));
