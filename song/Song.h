@@ -90,6 +90,9 @@ public:
     Measure* FindMeasure(int nNumber) const;
     // Appends a measure with the last one's signatures (4/4, no key for the first).
     int AppendMeasure();
+    // The same without walking the list: pLast is the last measure, null for an empty song.
+    // Returns the new measure.
+    Measure* AppendMeasureAfter(Measure* pLast);
     // Unlinks measures from..to and returns the chain (the caller owns it), or null. A whole-song
     // detach leaves one fresh measure behind.
     Measure* DetachMeasures(int nFrom, int nTo);
