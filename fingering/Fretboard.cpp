@@ -44,6 +44,16 @@ Note* FindNoteByOrdinal(const Measure* pMeasure, int nOrdinal)
     return nullptr;
 }
 
+Note* NextOnsetNote(const Note* pNote, bool bForward)
+{
+    const Note* n = pNote;
+    while (n && n->nStart == pNote->nStart) n = bForward ? n->pNext : n->pPrev;
+    if (n) return const_cast<Note*>(n);
+    const Measure* m = bForward ? pNote->pMeasure->pNext : pNote->pMeasure->pPrev;
+    if (!m) return nullptr;
+    return bForward ? m->pFirstNote : m->pLastNote;
+}
+
 bool Accepts(const Note* n, NoteFilter filter)
 {
     switch (filter) {

@@ -59,6 +59,7 @@ int OpenStringOf(int nPitch, Tuning tuning);
 
 // Note lookup.
 Note* FindNoteByOrdinal(const Measure* pMeasure, int nOrdinal);
+Note* NextOnsetNote(const Note* pNote, bool bForward);
 
 bool Accepts(const Note* pNote, NoteFilter filter);
 
