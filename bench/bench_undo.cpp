@@ -28,7 +28,7 @@ void EditSong(CMirvantaDoc& doc, int nCompileEvery)
             if (first) doc.DeleteNote(first);
             break;
         default:
-            if (first && first->pNext && doc.LinkNotes(first, first->pNext, kLinkSlur) != kLinkDone)
+            if (first && first->pNext && doc.LinkNotes(first, first->pNext, LinkKind::Slur) != kLinkDone)
                 doc.UnlinkNotes(first, first->pNext);
             break;
         }

@@ -9,6 +9,7 @@
 #include "document/NoteProperties.h"
 #include "document/Transport.h"
 #include "platform/core/Document.h"
+#include "song/NoteGroups.h"
 #include "song/Song.h"
 
 class CUndoHistory;
@@ -24,8 +25,6 @@ enum SongHint : LPARAM {
     kHintUnseen = 6,          // a setting nothing on screen shows: tuning, tempo, instrument
 };
 
-// The two kinds of note group.
-enum LinkKind { kLinkSlur = 0, kLinkSlide = 1 };
 // Results of LinkNotes and UnlinkNotes.
 constexpr int kLinkDone = 0;
 constexpr int kLinkNoSharedGroup = 1;  // UnlinkNotes: the two notes share no group
@@ -62,8 +61,8 @@ public:
     int NoteLength() const { return m_nNoteLength; }
     int LengthSum() const { return m_nLengthSum; }
     bool IsTriplet() const { return m_bTriplet != 0; }
-    int InputAccidental() const { return m_nAccidental; }
-    void SetInputAccidental(int nAccidental) { m_nAccidental = nAccidental; }
+    Accidental InputAccidental() const { return m_nAccidental; }
+    void SetInputAccidental(Accidental nAccidental) { m_nAccidental = nAccidental; }
 
     // The one door for changes: every operation that changes the song ends here. It sets the
     // modified flag (unless the change is one the file does not count, such as an empty last measure),
@@ -83,6 +82,7 @@ public:
 
     // Note editing (NoteEditing.cpp, NoteLinks.cpp). Each change ends in SongChanged.
     // Adds a note to the current measure with the input accidental; its pitch follows from the row.
+    // Null, and nothing changed, when the note would collide with another (song/Placement.h).
     Note* InsertNote(int nStart, int nStaffY, int nDuration);
     // Removes a note of the current measure. A group left with one note is dissolved; one that
     // keeps notes only in the next measure becomes a group of that measure.
@@ -93,7 +93,7 @@ public:
     int RecomputePitches();
     // Joins pFirst and pSecond, which starts where pFirst ends (in its measure or on the next
     // downbeat), into one slur or slide group (LinkKind); a kLink result.
-    int LinkNotes(Note* pFirst, Note* pSecond, int nKind);
+    int LinkNotes(Note* pFirst, Note* pSecond, LinkKind kind);
     // Separates two adjacent notes of one group, splitting it between them; a kLink result.
     int UnlinkNotes(Note* pFirst, Note* pSecond);
     // Gives a note the note-properties dialog's choices, in order (finger, string, harmonic, hand
@@ -187,7 +187,7 @@ private:
     int m_nLengthSum = 72;
     int m_nNoteLength = 72;
     int m_bTriplet = 0;
-    int m_nAccidental = 0;
+    Accidental m_nAccidental = Accidental::None;
     std::unique_ptr<CUndoHistory> m_pHistory;
 };
 

@@ -5,41 +5,21 @@
 
 #include "document/MirvantaDoc.h"
 #include "platform/ui/DC.h"
+#include "song/PitchRule.h"
 #include "view/MirvantaView.h"
 #include "view/ScoreDraw.h"
 #include "view/ViewLayout.h"
 
 namespace {
 
-constexpr int kRowPixels = 10;
-
 int RowAt(int y)
 {
-    return (y - g_nScoreTop) / kRowPixels * kRowPixels;
+    return (y - g_nScoreTop) / kStaffRowUnits * kStaffRowUnits;
 }
 
 bool InRowBand(int y)
 {
     return y >= g_nScoreTop && y <= g_nScoreBottom;
-}
-
-// Whether a note of nDuration ticks at tick t on row would start on or inside a note of that row,
-// run into the next one, or start under the part of a previous-measure note carried into this one.
-bool PlacementCollides(const Measure* m, int t, int row, int nDuration)
-{
-    for (const Note* n = m->pFirstNote; n; n = n->pNext) {
-        if (n->nStaffY != row) continue;
-        if (t == n->nStart || (n->nStart < t && t < n->nStart + n->nDuration) || (t < n->nStart && n->nStart < t + nDuration))
-            return true;
-    }
-    if (const Measure* prev = m->pPrev) {
-        const int P = MeasureLength(prev);
-        for (const Note* n = prev->pFirstNote; n; n = n->pNext) {
-            const int nCarried = n->nStart + n->nDuration - P;
-            if (nCarried > 0 && n->nStaffY == row && (t == 0 || (0 < t && t < nCarried))) return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -84,8 +64,7 @@ void CMirvantaView::OnLButtonDown(UINT nFlags, CPoint point)
     const int row = RowAt(point.y);
     const int s = SnapStep(pDoc);
     const int t = (point.x - L) / s * s;
-    if (PlacementCollides(m, t, row, nDuration)) return;
-    DrawEditedNote(pDoc->InsertNote(t, row, nDuration));
+    if (const Note* n = pDoc->InsertNote(t, row, nDuration)) DrawEditedNote(n);
 }
 
 void CMirvantaView::OnRButtonDown(UINT, CPoint point)

@@ -154,8 +154,8 @@ void CMirvantaView::LinkDraggedNotes(Note* pFirst, Note* pSecond, CPoint point)
     const int nChoice = dlg.DoModal() == IDOK ? dlg.m_nLinkChoice : -1;
     int nResult = kLinkDone;
     switch (nChoice) {
-    case kChooseSlur: nResult = pDoc->LinkNotes(pFirst, pSecond, kLinkSlur); break;
-    case kChooseSlide: nResult = pDoc->LinkNotes(pFirst, pSecond, kLinkSlide); break;
+    case kChooseSlur: nResult = pDoc->LinkNotes(pFirst, pSecond, LinkKind::Slur); break;
+    case kChooseSlide: nResult = pDoc->LinkNotes(pFirst, pSecond, LinkKind::Slide); break;
     case kChooseUnlink: nResult = pDoc->UnlinkNotes(pFirst, pSecond); break;
     default: break;
     }

@@ -9,13 +9,13 @@ namespace {
 
 constexpr int kPreviewTicks = 72;  // the first quarter of the next measure is shown
 
-int AccidentalOf(UINT nId)
+Accidental AccidentalOf(UINT nId)
 {
     switch (nId) {
-    case ID_SHARP: return 1;
-    case ID_FLAT: return -1;
-    case ID_NATURAL: return 10;
-    default: return 0;
+    case ID_SHARP: return Accidental::Sharp;
+    case ID_FLAT: return Accidental::Flat;
+    case ID_NATURAL: return Accidental::Natural;
+    default: return Accidental::None;
     }
 }
 

@@ -6,10 +6,13 @@
 #include "platform/ui/DC.h"
 #include "res/Resources.h"
 #include "res/Texts.h"
+#include "song/PitchRule.h"
 #include "view/ArtBitmap.h"
 #include "view/ViewLayout.h"
 
 namespace {
+
+constexpr int kBarHeight = kStaffRowUnits - 1;  // a pixel apart from the next row's bar
 
 // Copies glyphs out of the notation bitmap.
 class GlyphSource : public CArtSource {
@@ -87,12 +90,12 @@ void DrawContinuationMark(CDC* pDC, int x, const CRect& bar, COLORREF colour)
     pDC->SelectObject(pOld);
 }
 
-const char* AccidentalLabel(int nAccidental)
+const char* AccidentalLabel(Accidental accidental)
 {
-    switch (nAccidental) {
-    case -1: return txtAccidentalFlat;
-    case 1: return txtAccidentalSharp;
-    case 10: return txtAccidentalNatural;
+    switch (accidental) {
+    case Accidental::Flat: return txtAccidentalFlat;
+    case Accidental::Sharp: return txtAccidentalSharp;
+    case Accidental::Natural: return txtAccidentalNatural;
     default: return txtAccidentalNone;
     }
 }
@@ -156,7 +159,7 @@ int DrawStaffLines(CDC* pDC, const CMirvantaDoc* pDoc)
 int DrawNote(CDC* pDC, const Note* pNote)
 {
     const int left = g_nScoreLeft + pNote->nStart, top = g_nScoreTop + pNote->nStaffY;
-    const CRect bar(left, top, left + pNote->nDuration, top + 9);
+    const CRect bar(left, top, left + pNote->nDuration, top + kBarHeight);
     FillBar(pDC, bar, NoteColour(pNote));
     DrawHatching(pDC, pNote, bar);
     return 0;
@@ -165,7 +168,7 @@ int DrawNote(CDC* pDC, const Note* pNote)
 int DrawCarriedNote(CDC* pDC, const Note* pNote, int nPrevLength)
 {
     const int top = g_nScoreTop + pNote->nStaffY;
-    const CRect bar(g_nScoreLeft, top, g_nScoreLeft + pNote->nStart + pNote->nDuration - nPrevLength, top + 9);
+    const CRect bar(g_nScoreLeft, top, g_nScoreLeft + pNote->nStart + pNote->nDuration - nPrevLength, top + kBarHeight);
     const COLORREF colour = NoteColour(pNote);
     FillBar(pDC, bar, colour);
     DrawContinuationMark(pDC, g_nScoreLeft - 1, bar, colour);
@@ -180,7 +183,7 @@ int DrawPreviewNote(CDC* pDC, const Note* pNote)
     const int P = MeasureLength(shown);
     const int left = g_nScoreLeft + P + pNote->nStart, top = g_nScoreTop + pNote->nStaffY;
     const bool cut = pNote->nStart + pNote->nDuration >= 73;
-    const CRect bar(left, top, cut ? g_nScoreLeft + P + 72 : left + pNote->nDuration, top + 9);
+    const CRect bar(left, top, cut ? g_nScoreLeft + P + 72 : left + pNote->nDuration, top + kBarHeight);
     const COLORREF colour = pNote->bSelected ? kNoteSelected : kNotePreview;
     FillBar(pDC, bar, colour);
     if (cut) DrawContinuationMark(pDC, bar.right - 1, bar, colour);

@@ -47,12 +47,12 @@ int SnapStep(const CMirvantaDoc* pDoc)
     return (pDoc->IsTriplet() && pDoc->NoteLength() != 0) ? pDoc->NoteLength() : 9;
 }
 
-COLORREF AccidentalColour(int nAccidental)
+COLORREF AccidentalColour(Accidental accidental)
 {
-    switch (nAccidental) {
-    case -1: return kNoteFlat;
-    case 1: return kNoteSharp;
-    case 10: return kNoteNaturalSign;
+    switch (accidental) {
+    case Accidental::Flat: return kNoteFlat;
+    case Accidental::Sharp: return kNoteSharp;
+    case Accidental::Natural: return kNoteNaturalSign;
     default: return kNoteNatural;
     }
 }

@@ -92,13 +92,13 @@ TEST(Document, ResetEditStateKeepsAccidentalAndOctave)
     doc.AddLength(36);
     doc.ToggleTriplet();
     ASSERT_EQ((std::vector<int>{doc.LengthSum(), doc.NoteLength(), doc.IsTriplet()}), (std::vector<int>{36, 12, 1}));
-    doc.SetInputAccidental(-1);
+    doc.SetInputAccidental(Accidental::Flat);
     doc.Transport().SetPlaying(true);
     doc.Transport().SetFingeringComputed(true);
     ASSERT_EQ(doc.Transport().Player().SetRange(3, 4), 0);
     doc.ResetEditState();
     EXPECT_EQ((std::vector<int>{doc.LengthSum(), doc.NoteLength(), doc.IsTriplet(), doc.Transport().IsPlaying(),
-                                doc.Transport().IsFingeringComputed(), doc.Transport().IsFingeringStale(), doc.InputAccidental()}),
+                                doc.Transport().IsFingeringComputed(), doc.Transport().IsFingeringStale(), static_cast<int>(doc.InputAccidental())}),
               (std::vector<int>{72, 72, 0, 0, 0, 1, -1}));
     EXPECT_EQ((std::vector<int>{doc.Transport().Player().IsRangeMode(), doc.Transport().Player().RangeStart(), doc.Transport().Player().RangeEnd()}),
               (std::vector<int>{0, 1, 1}));

@@ -60,7 +60,7 @@ public:
             return false;
         case 5:
         case 6: return Link();
-        default: Insert(); return true;
+        default: return Insert();
         }
     }
 
@@ -76,13 +76,14 @@ private:
         return p;
     }
 
-    void Insert()
+    bool Insert()
     {
         static const int kLengths[] = {9, 18, 36, 72, 144, 24, 12, 3};
-        static const int kAccidentals[] = {0, 1, -1, 10};
+        static const Accidental kAccidentals[] = {Accidental::None, Accidental::Sharp, Accidental::Flat,
+                                                  Accidental::Natural};
         m_doc.SetInputAccidental(kAccidentals[Pick(4)]);
         const int len = MeasureLength(m_doc.CurrentMeasure());
-        m_doc.InsertNote(9 * Pick(len / 9 + 1), 10 * Pick(31), kLengths[Pick(8)]);
+        return m_doc.InsertNote(9 * Pick(len / 9 + 1), 10 * Pick(31), kLengths[Pick(8)]) != nullptr;
     }
 
     // A note and one that starts where it ends, in its measure or on the next downbeat.
@@ -95,7 +96,7 @@ private:
         const Measure* where = nEnd == MeasureLength(m) ? m->pNext : m;
         const int nAt = where == m ? nEnd : 0;
         for (Note* b = where ? where->pFirstNote : nullptr; b; b = b->pNext)
-            if (b->nStart == nAt) return (Pick(3) == 0 ? m_doc.UnlinkNotes(a, b) : m_doc.LinkNotes(a, b, Pick(2))) == 0;
+            if (b->nStart == nAt) return (Pick(3) == 0 ? m_doc.UnlinkNotes(a, b) : m_doc.LinkNotes(a, b, Pick(2) ? LinkKind::Slide : LinkKind::Slur)) == 0;
         return false;
     }
 

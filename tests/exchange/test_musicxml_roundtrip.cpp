@@ -12,7 +12,6 @@
 
 #include "document/DocumentImport.h"
 #include "document/MirvantaDoc.h"
-#include "document/StaffRows.h"
 #include "exchange/MusicXmlExport.h"
 #include "exchange/MusicXmlImport.h"
 #include "exchange/StaffSpelling.h"
@@ -140,9 +139,13 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(MusicXmlRoundTrip, StaffRowsMatchTheEditors)
+TEST_F(MusicXmlRoundTrip, StaffRowsAreTheNaturalsDownFromB5)
 {
-    EXPECT_TRUE(std::equal(std::begin(g_nRowPitch), std::end(g_nRowPitch), kSpellRowPitch.begin(), kSpellRowPitch.end()));
+    constexpr bool kBlack[12] = {false, true, false, true, false, false, true, false, true, false, true, false};
+    std::vector<int> naturals;
+    for (int p = 83; naturals.size() < kRowPitch.size(); --p)
+        if (!kBlack[p % 12]) naturals.push_back(p);
+    EXPECT_TRUE(std::equal(kRowPitch.begin(), kRowPitch.end(), naturals.begin(), naturals.end()));
 }
 
 TEST_F(MusicXmlRoundTrip, SampleSong)
@@ -200,7 +203,7 @@ void LinkTouchingNotes(CMirvantaDoc& doc, unsigned nSeed)
             for (Note* b = pIn ? pIn->pFirstNote : nullptr; b; b = b->pNext)
                 if (b->nStart == nAt && b != a) {
                     doc.SetCurrentMeasure(m);
-                    doc.LinkNotes(a, b, rng() % 2 ? kLinkSlur : kLinkSlide);
+                    doc.LinkNotes(a, b, rng() % 2 ? LinkKind::Slur : LinkKind::Slide);
                     break;
                 }
         }

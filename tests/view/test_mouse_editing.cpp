@@ -135,7 +135,7 @@ TEST_F(MouseEditingTest, APlacedNoteShowsAtOnceInItsAccidentalsColourWithoutARep
     view.SendMessage(WM_COMMAND, ID_NEXT_MEASURE_PREVIEW, 0);
     ASSERT_EQ(PixelAt(288 + 10, 100), Rgb(kNotePreview));
 
-    doc.SetInputAccidental(1);
+    doc.SetInputAccidental(Accidental::Sharp);
     uitest::Click(view, uitest::RowPoint(72, 60));
     EXPECT_EQ(PixelAt(72 + 10, 60), Rgb(kNoteSharp));
     EXPECT_EQ(PixelAt(288 + 10, 100), Rgb(kNotePreview));  // the preview is still there

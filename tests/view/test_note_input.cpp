@@ -95,13 +95,16 @@ TEST_F(NoteInputTest, AccidentalButtonsRepaintOnlyThePaletteAndChangeNoNoteThere
 {
     const struct {
         UINT button;
-        int accidental;
+        Accidental accidental;
         COLORREF colour;
     } cases[] = {
-        {ID_SHARP, 1, kNoteSharp}, {ID_FLAT, -1, kNoteFlat}, {ID_NATURAL, 10, kNoteNaturalSign}, {ID_NO_ACCIDENTAL, 0, kNoteNatural},
+        {ID_SHARP, Accidental::Sharp, kNoteSharp},
+        {ID_FLAT, Accidental::Flat, kNoteFlat},
+        {ID_NATURAL, Accidental::Natural, kNoteNaturalSign},
+        {ID_NO_ACCIDENTAL, Accidental::None, kNoteNatural},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.accidental);
+        SCOPED_TRACE(static_cast<int>(c.accidental));
         LoadSongText("measure 4/4 key=1\nnote 66 dur=72 y=100\nmeasure 4/4\nnote 65 dur=36 y=100\n");
         Grab();
         Press(ID_NEXT_MEASURE_PREVIEW);
@@ -111,7 +114,7 @@ TEST_F(NoteInputTest, AccidentalButtonsRepaintOnlyThePaletteAndChangeNoNoteThere
         EXPECT_EQ(PaletteAt(10), Rgb(c.colour));
         EXPECT_EQ(RowAt(288 + 10, 100), Rgb(kNotePreview));  // the rest was not repainted
         const Note* n = Doc()->m_pFirstMeasure->pFirstNote;
-        EXPECT_EQ(n->nAccidental, 0);
+        EXPECT_EQ(n->nAccidental, Accidental::None);
         EXPECT_EQ(n->nPitch, 66);
         EXPECT_EQ(RowAt(10, 100), Rgb(kNoteNatural));
         EXPECT_FALSE(Doc()->IsModified());
