@@ -54,7 +54,7 @@ void CMirvantaView::OnTimeSignature()
     if (WarnOfNotes(this, txtMeterHasNotes, txtMeterHasNotesCaption)) return;
     CTimeSignatureDialog dlg;
     dlg.m_nMeterChoice = MeterChoiceOf(*pDoc->m_pCurMeasure);
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK || dlg.m_nMeterChoice == -1) return;
     const TimeSignature sig = TimeSignatureOf(dlg.m_nMeterChoice);
     pDoc->SetTimeSignature(sig.nBeats, sig.nBeatUnit);
     RepaintScore();

@@ -273,8 +273,8 @@ TEST_F(SettingsTest, TheTimeSignatureListOpensAtTheMeasuresSignature)
         const char* sig;
         int nIndex;
     } cases[] = {
-        {"4/4", 6}, {"6/8", 14}, {"1/4", 3}, {"5/2", 0}, {"1/8", 9}, {"2/2", 1}, {"3/2", 2},
-        {"7/4", 3}, {"12/8", 20}, {"13/8", 9}, {"3/16", 0},
+        {"4/4", 6}, {"6/8", 14}, {"1/4", 3}, {"5/2", -1}, {"1/8", 9}, {"2/2", 1}, {"3/2", 2},
+        {"7/4", -1}, {"12/8", 20}, {"13/8", -1}, {"3/16", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sig);
@@ -283,6 +283,35 @@ TEST_F(SettingsTest, TheTimeSignatureListOpensAtTheMeasuresSignature)
                                       .Inspect([&c](CDialog& d) { EXPECT_EQ(SelectedEntry(d, IDC_METER_LIST), c.nIndex); })
                                       .Click(IDCANCEL));
         Command(ID_TIME_SIGNATURE);
+    }
+}
+
+TEST_F(SettingsTest, AValueTheListCannotShowIsKeptUnlessTheUserChoosesAnother)
+{
+    const struct {
+        const char* song;
+        UINT nCommand;
+        int nList;
+    } cases[] = {
+        {"capo 15\nmeasure 4/4\n", ID_CAPO, IDC_CAPO_LIST},
+        {"program 200\nmeasure 4/4\n", ID_INSTRUMENT, IDC_INSTRUMENT_LIST},
+        {"measure 5/2\n", ID_TIME_SIGNATURE, IDC_METER_LIST},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.song);
+        Load(c.song);
+        const Bytes before = Before();
+        uitest::QueueDialogScript(Script()
+                                      .Inspect([&c](CDialog& d) { EXPECT_EQ(SelectedEntry(d, c.nList), -1); })
+                                      .Click(IDOK));
+        Command(c.nCommand);
+        EXPECT_EQ(Store(doc), before);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_FALSE(doc.CanUndo());
+        // Chosen, an entry replaces it.
+        uitest::QueueDialogScript(Chosen(c.nList, 1));
+        Command(c.nCommand);
+        EXPECT_NE(Store(doc), before);
     }
 }
 
