@@ -32,7 +32,8 @@ void CMirvantaView::OnTuning()
     for (int i = 0; i < 6; ++i) dlg.m_nPitchChoice[i] = PitchChoiceOf(i, pDoc->m_nTuning[i]);
     if (dlg.DoModal() != IDOK) return;
     int nTuning[6];
-    for (int i = 0; i < 6; ++i) nTuning[i] = PitchOfChoice(i, dlg.m_nPitchChoice[i]);
+    for (int i = 0; i < 6; ++i)
+        nTuning[i] = dlg.m_nPitchChoice[i] == -1 ? pDoc->m_nTuning[i] : PitchOfChoice(i, dlg.m_nPitchChoice[i]);
     pDoc->SetTuning(nTuning);
 }
 
@@ -66,7 +67,7 @@ void CMirvantaView::OnKeySignature()
     if (WarnOfNotes(this, txtKeyHasNotes, txtKeyHasNotesCaption)) return;
     CKeySignatureDialog dlg;
     dlg.m_nKeyChoice = KeyChoiceOf(*pDoc->m_pCurMeasure);
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK || dlg.m_nKeyChoice == -1) return;
     const KeySignature key = KeySignatureOf(dlg.m_nKeyChoice);
     pDoc->SetKeySignature(key.nKeyType, key.nKeyCount);
     RepaintScore();

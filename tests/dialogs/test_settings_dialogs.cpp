@@ -296,6 +296,7 @@ TEST_F(SettingsTest, AValueTheListCannotShowIsKeptUnlessTheUserChoosesAnother)
         {"capo 15\nmeasure 4/4\n", ID_CAPO, IDC_CAPO_LIST},
         {"program 200\nmeasure 4/4\n", ID_INSTRUMENT, IDC_INSTRUMENT_LIST},
         {"measure 5/2\n", ID_TIME_SIGNATURE, IDC_METER_LIST},
+        {"measure 4/4 key=9\n", ID_KEY_SIGNATURE, IDC_KEY_LIST},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.song);
@@ -360,7 +361,7 @@ TEST_F(SettingsTest, TheKeySignatureListOpensAtTheMeasuresKeyAndAppliesToThatMea
     const struct {
         const char* key;
         int nIndex;
-    } cases[] = {{"", 0}, {" key=-3", 10}, {" key=7", 7}, {" key=-7", 14}, {" key=1", 1}};
+    } cases[] = {{"", 0}, {" key=-3", 10}, {" key=7", 7}, {" key=-7", 14}, {" key=1", 1}, {" key=9", -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         Load(std::string("measure 4/4") + c.key + "\nmeasure 4/4 key=-1\n");
@@ -395,7 +396,7 @@ TEST_F(SettingsTest, TheTuningListsOpenAtEachStringsPitchAndOkWritesTheChoice)
         {"standard", "64 59 55 50 45 40", {4, 4, 4, 4, 4, 4}, {64, 59, 55, 50, 45, 40}},
         {"drop D", "64 59 55 50 45 38", {4, 4, 4, 4, 4, 6}, {64, 59, 55, 50, 45, 38}},
         {"the ends of the range", "68 55 55 50 45 40", {0, 8, 4, 4, 4, 4}, {68, 55, 55, 50, 45, 40}},
-        {"beyond them, from a song file", "71 59 55 50 45 35", {4, 4, 4, 4, 4, 4}, {64, 59, 55, 50, 45, 40}},
+        {"beyond them, from a song file, kept", "71 59 55 50 45 35", {-1, 4, 4, 4, 4, -1}, {71, 59, 55, 50, 45, 35}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
