@@ -22,7 +22,8 @@ CString CMirvantaApp::UserGuidePath()
 void CMirvantaApp::OnHelpTopics()
 {
     const CString path = UserGuidePath();
-    if (!path.IsEmpty() && OpenLocalFile(path)) return;
+    // The program's own window: a desktop without a browser shows the guide too.
+    if (!path.IsEmpty() && ShowHelpWindow(path, {txtHelpWindowCaption, txtHelpOpenInBrowser})) return;
     CString text;
     text.Format(txtHelpNotOpened, path.IsEmpty() ? txtHelpNotInstalled.Get() : path.c_str());
     MessageBox(m_pMainWnd, text, txtAppCaption, MB_ICONWARNING);

@@ -15,7 +15,7 @@ INT_PTR CCapoDialog::DoModal()
 
 void CCapoDialog::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_CBIndex(pDX, IDC_CAPO_LIST, m_nCapoChoice);
+    DDX_ListChoice(pDX, IDC_CAPO_LIST, m_nCapoChoice);
 }
 
 BOOL CCapoDialog::OnInitDialog()

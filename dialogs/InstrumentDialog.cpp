@@ -41,7 +41,7 @@ INT_PTR CInstrumentDialog::DoModal()
 
 void CInstrumentDialog::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_CBIndex(pDX, IDC_INSTRUMENT_LIST, m_nProgramChoice);
+    DDX_ListChoice(pDX, IDC_INSTRUMENT_LIST, m_nProgramChoice);
     DDX_Radio(pDX, IDC_OCTAVE_NONE, m_nOctaveChoice);
 }
 

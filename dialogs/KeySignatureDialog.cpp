@@ -15,10 +15,10 @@ int KeyChoiceOf(const Measure& measure)
 {
     const int nCount = measure.nKeyCount;
     if (nCount == 0) return 0;
-    const bool bCounted = nCount >= 1 && nCount <= kMostAccidentals;
-    if (measure.nKeyType == 1) return bCounted ? nCount : 1;
-    if (measure.nKeyType == -1) return bCounted ? kMostAccidentals + nCount : kMostAccidentals + 1;
-    return 0;
+    if (nCount < 1 || nCount > kMostAccidentals) return -1;
+    if (measure.nKeyType == 1) return nCount;
+    if (measure.nKeyType == -1) return kMostAccidentals + nCount;
+    return -1;
 }
 
 KeySignature KeySignatureOf(int nChoice)
@@ -37,7 +37,7 @@ INT_PTR CKeySignatureDialog::DoModal()
 
 void CKeySignatureDialog::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_CBIndex(pDX, IDC_KEY_LIST, m_nKeyChoice);
+    DDX_ListChoice(pDX, IDC_KEY_LIST, m_nKeyChoice);
 }
 
 BOOL CKeySignatureDialog::OnInitDialog()

@@ -10,8 +10,8 @@ struct KeySignature {
 };
 constexpr int kKeySignatureCount = 15;
 
-// The list entry a measure opens at; an unknown count opens at one sharp or one flat, an unknown
-// type at none.
+// The list entry of a measure's key; -1 for a count or type the list does not hold (shown with no
+// entry chosen, and kept unless the user chooses one).
 int KeyChoiceOf(const Measure& measure);
 // Entry 0 none, 1..7 sharps, 8..14 flats; none for an index outside the list.
 KeySignature KeySignatureOf(int nChoice);

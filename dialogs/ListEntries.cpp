@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
 
 std::vector<std::string> SplitEntries(const char* pszEntries)
@@ -18,4 +19,15 @@ void FillList(CDialog& dlg, int nID, const std::vector<std::string>& entries, in
     if (!pList) return;
     for (const std::string& entry : entries) pList->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
     pList->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nSelect));
+}
+
+void DDX_ListChoice(CDataExchange* pDX, int nID, int& value)
+{
+    if (!pDX->m_bSaveAndValidate) {
+        DDX_CBIndex(pDX, nID, value);
+        return;
+    }
+    int nChosen = -1;
+    DDX_CBIndex(pDX, nID, nChosen);
+    if (nChosen != -1) value = nChosen;
 }

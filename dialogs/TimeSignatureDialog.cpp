@@ -11,13 +11,9 @@
 
 int MeterChoiceOf(const Measure& measure)
 {
-    const int nBeats = measure.nBeats;
-    switch (measure.nBeatUnit) {
-    case 2: return nBeats == 2 ? 1 : nBeats == 3 ? 2 : 0;
-    case 4: return nBeats >= 2 && nBeats <= 6 ? nBeats + 2 : 3;
-    case 8: return nBeats >= 2 && nBeats <= 12 ? nBeats + 8 : 9;
-    default: return 0;
-    }
+    for (int i = 0; i < static_cast<int>(std::size(kTimeSignatures)); ++i)
+        if (kTimeSignatures[i].nBeats == measure.nBeats && kTimeSignatures[i].nBeatUnit == measure.nBeatUnit) return i;
+    return -1;
 }
 
 TimeSignature TimeSignatureOf(int nChoice)
@@ -35,7 +31,7 @@ INT_PTR CTimeSignatureDialog::DoModal()
 
 void CTimeSignatureDialog::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_CBIndex(pDX, IDC_METER_LIST, m_nMeterChoice);
+    DDX_ListChoice(pDX, IDC_METER_LIST, m_nMeterChoice);
 }
 
 BOOL CTimeSignatureDialog::OnInitDialog()

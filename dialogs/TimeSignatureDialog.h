@@ -14,8 +14,8 @@ inline constexpr TimeSignature kTimeSignatures[21] = {
     {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}, {8, 8}, {9, 8}, {10, 8}, {11, 8}, {12, 8},
 };
 
-// The list entry a measure opens at; a signature not in the list opens at the first entry of its
-// beat unit (a unit not in the list at the first entry).
+// The list entry of a measure's signature; -1 for one the list does not hold (shown with no entry
+// chosen, and kept unless the user chooses one).
 int MeterChoiceOf(const Measure& measure);
 // The signature of a list entry; 4/4 for an index outside the list.
 TimeSignature TimeSignatureOf(int nChoice);

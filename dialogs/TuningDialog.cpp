@@ -28,7 +28,7 @@ std::string PitchEntry(int nPitch, int nOffset)
 int PitchChoiceOf(int nString, int nPitch)
 {
     const int nChoice = kStandardTuning[nString] + kTuningSteps - nPitch;
-    return nChoice >= 0 && nChoice < kTuningChoices ? nChoice : kTuningSteps;
+    return nChoice >= 0 && nChoice < kTuningChoices ? nChoice : -1;
 }
 
 int PitchOfChoice(int nString, int nChoice)
@@ -46,7 +46,7 @@ INT_PTR CTuningDialog::DoModal()
 
 void CTuningDialog::DoDataExchange(CDataExchange* pDX)
 {
-    for (int i = 0; i < kStrings; ++i) DDX_CBIndex(pDX, static_cast<int>(IDC_TUNING_LIST1) + i, m_nPitchChoice[i]);
+    for (int i = 0; i < kStrings; ++i) DDX_ListChoice(pDX, static_cast<int>(IDC_TUNING_LIST1) + i, m_nPitchChoice[i]);
 }
 
 BOOL CTuningDialog::OnInitDialog()

@@ -6,7 +6,7 @@ constexpr int kTuningSteps = 4;  // semitones either side of the standard pitch
 constexpr int kTuningChoices = 2 * kTuningSteps + 1;
 
 // The list entry of a string's pitch: 0 is four semitones up, 4 the standard pitch, 8 four down;
-// a pitch further away opens at the standard pitch.
+// -1 for a pitch further away (shown with no entry chosen, and kept unless the user chooses one).
 int PitchChoiceOf(int nString, int nPitch);
 // The pitch of a list entry; the standard pitch for an index outside the list.
 int PitchOfChoice(int nString, int nChoice);

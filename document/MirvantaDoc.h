@@ -96,9 +96,9 @@ public:
     int LinkNotes(Note* pFirst, Note* pSecond, LinkKind kind);
     // Separates two adjacent notes of one group, splitting it between them; a kLink result.
     int UnlinkNotes(Note* pFirst, Note* pSecond);
-    // Gives a note the note-properties dialog's choices, in order (finger, string, harmonic, hand
-    // position, marks), up to the first refused one; what came before it stays. A refusal of
-    // the open-string finger while another string is fixed puts that string into the choices.
+    // Gives a note the note-properties dialog's choices (finger, string, harmonic, hand position,
+    // marks) when every one passes; a refusal leaves the note as it was. A refusal of the
+    // open-string finger while another string is fixed puts that string into the choices.
     // Changes the note only: the caller ends the edit with SongChanged (NoteProperties.cpp).
     NoteChoiceResult ApplyNoteChoices(Note* pNote, NoteChoices& choices) const;
 

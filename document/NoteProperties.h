@@ -12,17 +12,21 @@ struct NoteChoices {
     bool bStaccato = false;
 };
 
-// Why ApplyNoteChoices stopped: the choices are shown again after the warning.
+// Why ApplyNoteChoices refused: the choices are shown again after the warning.
 enum class NoteChoiceRefusal {
     None,
     NoOpenString,        // the open-string finger, but no open string sounds the pitch
     OpenOnOtherString,   // the open-string finger with a string that is not the open one
     FixedStringNotOpen,  // the open-string finger while another string is fixed
-    StringCannotPlay,    // the pitch lies below the chosen string
+    StringTooLow,        // the pitch lies below the chosen string
+    StringTooHigh,       // the pitch lies above the chosen string's last fret
     OpenPitchFingered,   // the chosen string's open pitch with a fretting finger fixed
+    HarmonicNoString,    // a harmonic with no string fixed on a pitch no open string sounds
+    PositionOutOfReach,  // no string the note may use has it under the hand at the position
 };
 
 struct NoteChoiceResult {
     NoteChoiceRefusal refusal = NoteChoiceRefusal::None;
-    int nStringNumber = 0;  // the string a refusal names (1..6), or 0
+    int nNumber = 0;        // the string (1..6) or hand position a refusal names, or 0
+    bool bChanged = false;  // accepted, and a value the song file keeps is different
 };

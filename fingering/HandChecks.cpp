@@ -14,6 +14,15 @@ int Report(const Measure* pMeasure, const ChordSet& set, Note** pOut)
     return set.count;
 }
 
+// The string the user fixed: the fixed string, or with the open-string finger the string that
+// sounds the pitch open; -1 for neither. The computed string is not read: after a load it is unset.
+int FixedString(const Note* n, const int* pTuning)
+{
+    if (!n) return -1;
+    if (n->nUserString >= 1 && n->nUserString <= kStrings) return n->nUserString - 1;
+    return n->nUserFinger == 0 ? OpenStringOf(n->nPitch, pTuning) : -1;
+}
+
 }  // namespace
 
 int CheckStringClash(Measure* pMeasure, const int* pTuning, Note** pOut)
@@ -24,14 +33,11 @@ int CheckStringClash(Measure* pMeasure, const int* pTuning, Note** pOut)
         ChordSet set;
         if (CollectSimultaneous(n, kUserStringOrOpen, true, set) <= 1) continue;
         int nStrings[kChordCapacity];
-        for (int i = 0; i < set.count; ++i) {
-            const NoteCandidates& e = set.items[i];
-            nStrings[i] = e.positions[0].nString == -1 ? OpenStringOf(e.nPitch, pTuning) : e.positions[0].nString;
-        }
-        // Read literally: the same string value fails, -1 (no string sounds the pitch open) too.
+        for (int i = 0; i < set.count; ++i)
+            nStrings[i] = FixedString(FindNoteByOrdinal(pMeasure, set.items[i].nOrdinal), pTuning);
         for (int i = 0; i < set.count; ++i)
             for (int j = i + 1; j < set.count; ++j)
-                if (nStrings[i] == nStrings[j]) return Report(pMeasure, set, pOut);
+                if (nStrings[i] != -1 && nStrings[i] == nStrings[j]) return Report(pMeasure, set, pOut);
     }
     return 0;
 }
@@ -43,15 +49,18 @@ int CheckHandStretch(Measure* pMeasure, const int* pTuning, Note** pOut)
         if (n->nUserFinger == -1 || n->nUserString == -1) continue;
         ChordSet set;
         if (CollectSimultaneous(n, kUserFingerAndString, true, set) <= 1) continue;
-        int nFrets[kChordCapacity];
-        for (int i = 0; i < set.count; ++i)
-            nFrets[i] = FretOnString(set.items[i].nPitch, set.items[i].positions[0].nString, pTuning);
-        // Read literally: frets "non-zero", so -1 (the string cannot sound the pitch) is tested too.
+        // The fixed finger and the fret on the fixed string; open and unreachable notes are no stretch.
+        PositionCandidate fixed[kChordCapacity];
+        for (int i = 0; i < set.count; ++i) {
+            const Note* m = FindNoteByOrdinal(pMeasure, set.items[i].nOrdinal);
+            fixed[i] = m ? PositionCandidate{m->nUserFinger, FretOnString(m->nPitch, m->nUserString - 1, pTuning),
+                                             m->nUserString - 1}
+                         : PositionCandidate{-1, -1, -1};
+        }
         for (int i = 0; i < set.count; ++i)
             for (int j = i + 1; j < set.count; ++j)
-                if (nFrets[i] != 0 && nFrets[j] != 0 &&
-                    StretchFails(set.items[i].positions[0].nFinger, nFrets[i], set.items[j].positions[0].nFinger,
-                                 nFrets[j]))
+                if (IsStoppedPlacement(fixed[i]) && IsStoppedPlacement(fixed[j]) &&
+                    StretchFails(fixed[i].nFinger, fixed[i].nFret, fixed[j].nFinger, fixed[j].nFret))
                     return Report(pMeasure, set, pOut);
     }
     return 0;

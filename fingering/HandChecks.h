@@ -59,11 +59,12 @@ inline bool SoundTogether(const Note* a, const Note* b)
 }
 
 // Two simultaneous notes fixed to one string. Writes the first failing set (up to six
-// notes) to pOut and returns their number; 0 when no set clashes, -1 without a measure. A note
-// without a string counts on the string that sounds its pitch open.
+// notes) to pOut and returns their number; 0 when no set clashes, -1 without a measure. Only what
+// the user fixed is read: a note with the open-string finger and no string counts on the string
+// that sounds its pitch open.
 int CheckStringClash(Measure* pMeasure, const int* pTuning, Note** pOut);
-// Simultaneous fixed fingerings that one hand cannot make (StretchFails on any pair of
-// stopped notes). Results as CheckStringClash.
+// Simultaneous fixed fingerings that one hand cannot make (StretchFails on any pair of notes
+// whose fixed finger stops their fixed string). Results as CheckStringClash.
 int CheckHandStretch(Measure* pMeasure, const int* pTuning, Note** pOut);
 
 // The hand-check figures of a fingering, over every pair of notes of one measure that sound

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "frame/MeasureBar.h"
+#include "res/Ids.h"
 #include "platform/ui/UiResources.h"
 #include "platform/ui/WinUser.h"
 #include "res/Texts.h"
@@ -76,7 +77,25 @@ void RegisterFrameResources()
         RegisterCommandString(ID_EDIT_REDO, txtCmdRedo.Get());
         RegisterCommandString(ID_APP_ABOUT, txtCmdAbout.Get());
         RegisterCommandString(ID_CONTEXT_HELP, txtCmdContextHelp.Get());
-        RegisterCommandString(ID_HELP_FINDER, txtCmdHelpTopics.Get());
+        RegisterCommandString(ID_HELP_FINDER, txtCmdHelpGuide.Get());
+        // Every command tells in the status bar, and to context help, what it does.
+        static const struct { UINT nID; const ScrambledText* pText; } kPrompts[] = {
+            {ID_PLAY, &txtCmdPlay}, {ID_PLAY_RANGE, &txtCmdPlayRange}, {ID_PLAYLIST, &txtCmdPlaylist},
+            {ID_PAUSE, &txtCmdPause}, {ID_STOP, &txtCmdStop}, {ID_TUNING, &txtCmdTuning},
+            {ID_KEY_SIGNATURE, &txtCmdKeySignature}, {ID_TIME_SIGNATURE, &txtCmdTimeSignature},
+            {ID_TEMPO, &txtCmdTempo}, {ID_INSTRUMENT, &txtCmdInstrument}, {ID_CAPO, &txtCmdCapo},
+            {ID_DELETE_MEASURES, &txtCmdDeleteMeasures}, {ID_INSERT_MEASURE, &txtCmdInsertMeasure},
+            {ID_COPY_MEASURES, &txtCmdCopyMeasures}, {ID_MOVE_MEASURES, &txtCmdMoveMeasures},
+            {ID_NEXT_MEASURE_PREVIEW, &txtCmdNextMeasure}, {ID_SHARP, &txtCmdSharp}, {ID_FLAT, &txtCmdFlat},
+            {ID_NATURAL, &txtCmdNatural}, {ID_NO_ACCIDENTAL, &txtCmdNoAccidental},
+            {ID_LENGTH_CLEAR, &txtCmdLengthClear}, {ID_LENGTH_2, &txtCmdLength2}, {ID_LENGTH_4, &txtCmdLength4},
+            {ID_LENGTH_8, &txtCmdLength8}, {ID_LENGTH_16, &txtCmdLength16}, {ID_LENGTH_32, &txtCmdLength32},
+            {ID_TRIPLET, &txtCmdTriplet}, {ID_HAND_POSITION, &txtCmdHandPosition},
+            {ID_UNFINGERED_NOTES, &txtCmdUnfingered}, {ID_SAMPLE_SONG, &txtCmdSampleSong},
+            {ID_VIEW_TOOLBAR, &txtCmdViewToolBar}, {ID_VIEW_STATUS_BAR, &txtCmdViewStatusBar},
+        };
+        for (const auto& p : kPrompts) RegisterCommandString(p.nID, p.pText->Get());
+        for (UINT nID = ID_FILE_MRU_FILE1 + 1; nID <= ID_FILE_MRU_FILE4; ++nID) RegisterCommandString(nID, txtCmdOpenRecent.Get());
         RegisterCommandString(ID_INDICATOR_KANA, txtIndicatorKana.Get());
         RegisterCommandString(ID_INDICATOR_CAPS, txtIndicatorCaps.Get());
         RegisterCommandString(ID_INDICATOR_NUM, txtIndicatorNum.Get());

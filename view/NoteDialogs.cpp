@@ -1,7 +1,7 @@
 // The note dialogs the mouse opens: a double-click on a note shows its properties, a right-button
 // drag from one note to the next offers to group or ungroup the two. Refused choices are shown
-// beside the note and the dialog comes back; fixed fingerings that cannot sound together are
-// pointed out after it closes.
+// beside the note and the dialog comes back, the note untouched until every choice passes;
+// fixed fingerings that cannot sound together are pointed out after it closes.
 #include <algorithm>
 
 #include "dialogs/NoteLinkDialog.h"
@@ -69,22 +69,16 @@ CString RefusalText(const NoteChoiceResult& r)
     CString text;
     switch (r.refusal) {
     case NoteChoiceRefusal::NoOpenString: text = txtNoteNoOpenString.Get(); break;
-    case NoteChoiceRefusal::OpenOnOtherString: text.Format(txtNoteOpenOnOtherString, r.nStringNumber); break;
-    case NoteChoiceRefusal::FixedStringNotOpen: text.Format(txtNoteFixedStringNotOpen, r.nStringNumber); break;
-    case NoteChoiceRefusal::StringCannotPlay: text = txtNoteStringCannotPlay.Get(); break;
+    case NoteChoiceRefusal::OpenOnOtherString: text.Format(txtNoteOpenOnOtherString, r.nNumber); break;
+    case NoteChoiceRefusal::FixedStringNotOpen: text.Format(txtNoteFixedStringNotOpen, r.nNumber); break;
+    case NoteChoiceRefusal::StringTooLow: text = txtNoteStringCannotPlay.Get(); break;
+    case NoteChoiceRefusal::StringTooHigh: text = txtNoteStringTooHigh.Get(); break;
     case NoteChoiceRefusal::OpenPitchFingered: text = txtNoteOpenPitchFingered.Get(); break;
+    case NoteChoiceRefusal::HarmonicNoString: text = txtNoteHarmonicNoString.Get(); break;
+    case NoteChoiceRefusal::PositionOutOfReach: text.Format(txtNotePositionOutOfReach, r.nNumber); break;
     case NoteChoiceRefusal::None: break;
     }
     return text;
-}
-
-// What the dialog can change in a note, to tell whether an edit changed anything.
-bool SameProperties(const Note& a, const Note& b)
-{
-    return a.nUserFinger == b.nUserFinger && a.nFinger == b.nFinger && a.nUserString == b.nUserString &&
-           a.nString == b.nString && a.nFret == b.nFret && a.nHarmonic == b.nHarmonic &&
-           a.nHarmonicPitch == b.nHarmonicPitch && a.nPosition == b.nPosition && a.nHalfSpeed == b.nHalfSpeed &&
-           a.chStaccato == b.chStaccato;
 }
 
 }  // namespace
@@ -102,22 +96,21 @@ void CMirvantaView::OnLButtonDblClk(UINT, CPoint point)
     dlg.m_ptScreen = ptScreen;
     n->bSelected = 1;
     DrawEditedNote(n);
-    const Note before = *n;
-    bool bAccepted = false;
-    while (!bAccepted && dlg.DoModal() == IDOK) {
+    bool bChanged = false;
+    while (dlg.DoModal() == IDOK) {
         NoteChoices choices = ChoicesOf(dlg);
         const NoteChoiceResult r = pDoc->ApplyNoteChoices(n, choices);
-        bAccepted = r.refusal == NoteChoiceRefusal::None;
-        if (bAccepted) break;
+        if (r.refusal == NoteChoiceRefusal::None) {
+            bChanged = r.bChanged;
+            break;
+        }
         dlg.m_nStringChoice = choices.nString;
         ShowNoteWarning(this, RefusalText(r), point.x, point.y + kDialogBelowPixels);
     }
     n->bSelected = 0;
     int nOrdinal = 0;
     for (Note* m = pDoc->CurrentMeasure()->pFirstNote; m; m = m->pNext) m->nOrdinal = nOrdinal++;
-    // Choices applied before a refusal stay even when the dialog is then cancelled: they are a
-    // change of the song like any other.
-    if (bAccepted || !SameProperties(before, *n)) pDoc->SongChanged(kHintMeasureContent);
+    if (bChanged) pDoc->SongChanged(kHintMeasureContent);
     else Invalidate(TRUE);
     CheckSimultaneousNotes();
 }

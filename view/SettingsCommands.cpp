@@ -31,7 +31,8 @@ void CMirvantaView::OnTuning()
     for (int i = 0; i < 6; ++i) dlg.m_nPitchChoice[i] = PitchChoiceOf(i, pDoc->m_nTuning[i]);
     if (dlg.DoModal() != IDOK) return;
     int nTuning[6];
-    for (int i = 0; i < 6; ++i) nTuning[i] = PitchOfChoice(i, dlg.m_nPitchChoice[i]);
+    for (int i = 0; i < 6; ++i)
+        nTuning[i] = dlg.m_nPitchChoice[i] == -1 ? pDoc->m_nTuning[i] : PitchOfChoice(i, dlg.m_nPitchChoice[i]);
     pDoc->SetTuning(nTuning);
 }
 
@@ -53,7 +54,7 @@ void CMirvantaView::OnTimeSignature()
     if (WarnOfNotes(this, txtMeterHasNotes, txtMeterHasNotesCaption)) return;
     CTimeSignatureDialog dlg;
     dlg.m_nMeterChoice = MeterChoiceOf(*pDoc->CurrentMeasure());
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK || dlg.m_nMeterChoice == -1) return;
     const TimeSignature sig = TimeSignatureOf(dlg.m_nMeterChoice);
     pDoc->SetTimeSignature(sig.nBeats, sig.nBeatUnit);
     RepaintScore();
@@ -65,7 +66,7 @@ void CMirvantaView::OnKeySignature()
     if (WarnOfNotes(this, txtKeyHasNotes, txtKeyHasNotesCaption)) return;
     CKeySignatureDialog dlg;
     dlg.m_nKeyChoice = KeyChoiceOf(*pDoc->CurrentMeasure());
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK || dlg.m_nKeyChoice == -1) return;
     const KeySignature key = KeySignatureOf(dlg.m_nKeyChoice);
     pDoc->SetKeySignature(key.nKeyType, key.nKeyCount);
     RepaintScore();

@@ -7,9 +7,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "platform/ui/CommandAction.h"
 
@@ -104,6 +109,40 @@ BOOL OpenLocalFile(const CString& path)
     if (!file.isFile()) return FALSE;
     const QString url = QUrl::fromLocalFile(file.absoluteFilePath()).toString();
     return UrlHandler()(CString(url.toUtf8().toStdString())) ? TRUE : FALSE;
+}
+
+BOOL ShowHelpWindow(const CString& path, const HelpWindowTexts& texts)
+{
+    constexpr QSize kHelpWindowSize(760, 640);
+    const QFileInfo file(QString::fromUtf8(path.c_str()));
+    if (!file.isFile()) return FALSE;
+    static QPointer<QWidget> window;
+    if (!window) {
+        window = new QWidget(nullptr, Qt::Window);
+        window->setObjectName("helpWindow");  // closed, it only hides: shown again as it was left
+        auto* page = new QTextBrowser(window);
+        page->setObjectName("helpPage");
+        page->setOpenExternalLinks(true);
+        auto* browser = new QPushButton(window);
+        browser->setObjectName("helpOpenInBrowser");
+        QObject::connect(browser, &QPushButton::clicked, page, [page] {
+            OpenLocalFile(CString(page->source().toLocalFile().toUtf8().toStdString()));
+        });
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(browser);
+        auto* layout = new QVBoxLayout(window);
+        layout->addWidget(page);
+        layout->addLayout(buttons);
+        window->resize(kHelpWindowSize);
+    }
+    window->setWindowTitle(QString::fromUtf8(texts.pszCaption));
+    window->findChild<QPushButton*>("helpOpenInBrowser")->setText(QString::fromUtf8(texts.pszOpenInBrowser));
+    window->findChild<QTextBrowser*>("helpPage")->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return TRUE;
 }
 
 CString FindInstalledFile(std::initializer_list<const char*> paths)

@@ -1,6 +1,7 @@
 #pragma once
-// Help on the desktop: a user guide in HTML that the user's browser shows, and context help that
-// asks which command the user means by the next click.
+// Help on the desktop: a user guide in HTML that the program's own help window shows (and the
+// user's browser, when asked), and context help that asks which command the user means by the
+// next click.
 #include <functional>
 
 #include "platform/core/CString.h"
@@ -13,6 +14,16 @@ OpenUrlHandler SetOpenUrlHandler(OpenUrlHandler handler);
 // Opens a local file in the desktop's program for its type (the browser, for HTML); FALSE when it
 // does not exist or nothing takes it.
 BOOL OpenLocalFile(const CString& path);
+
+// The texts of the help window, in the program's language.
+struct HelpWindowTexts {
+    const char* pszCaption;
+    const char* pszOpenInBrowser;  // the button that hands the page to the browser
+};
+// Shows an HTML file in the program's help window, a window of its own beside the main one
+// (one only: shown again, it is raised with the new page). Needs no browser; links to other
+// places go to the desktop. FALSE when the file does not exist.
+BOOL ShowHelpWindow(const CString& path, const HelpWindowTexts& texts);
 
 // The first of the paths that names a file; relative ones are taken from the folder of the
 // running program. Empty when none does.

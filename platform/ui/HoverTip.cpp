@@ -24,6 +24,8 @@ struct HoverTipImpl : QObject {
             break;
         }
         case QEvent::MouseButtonPress:
+        case QEvent::ShortcutOverride:  // a key: a command may change what lies under the pointer
+        case QEvent::KeyPress:
         case QEvent::Leave:
         case QEvent::Hide:
             HideTip();
@@ -42,15 +44,18 @@ struct HoverTipImpl : QObject {
         bShown = true;
     }
 
-    void HideTip()
+    void HideTip(bool bTellGone = true)
     {
         timer.stop();
-        if (bShown) QToolTip::hideText();
+        if (!bShown) return;
         bShown = false;
+        QToolTip::hideText();
+        if (bTellGone && gone) gone();
     }
 
     QPointer<QWidget> widget;  // the window may go before its owner lets go of the tip
     std::function<CString(CPoint)> ask;
+    std::function<void()> gone;
     QTimer timer;
     QPoint at;
     bool bShown = false;
@@ -61,14 +66,15 @@ CHoverTip::CHoverTip() : m_impl(std::make_unique<HoverTipImpl>()) {}
 CHoverTip::~CHoverTip()
 {
     if (m_impl->widget) m_impl->widget->removeEventFilter(m_impl.get());
-    m_impl->HideTip();
+    m_impl->HideTip(false);  // the window that would hear of it is going
 }
 
-void CHoverTip::Attach(CWnd* pWnd, UINT nRestMs, std::function<CString(CPoint)> ask)
+void CHoverTip::Attach(CWnd* pWnd, UINT nRestMs, std::function<CString(CPoint)> ask, std::function<void()> gone)
 {
     HoverTipImpl& d = *m_impl;
     d.widget = pWnd->GetWidget();
     d.ask = std::move(ask);
+    d.gone = std::move(gone);
     d.timer.setSingleShot(true);
     d.timer.setInterval(static_cast<int>(nRestMs));
     QObject::connect(&d.timer, &QTimer::timeout, &d, [&d] { d.Rest(); });

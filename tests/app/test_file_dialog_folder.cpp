@@ -1,8 +1,9 @@
 // The file dialogs open in the folder a file was last chosen in, also after a restart, else in the
-// user's home; and the file list writes its dates the Japanese way.
+// user's home; and the file list writes its dates, kinds and sizes the Japanese way, in full.
 #include <QApplication>
 #include <QFileDialog>
 #include <QRegularExpression>
+#include <QHeaderView>
 #include <QTreeView>
 #include <filesystem>
 #include <optional>
@@ -74,10 +75,13 @@ TEST_F(FileDialogFolderTest, ThePlaylistDialogOpensInTheLastFolderAndDatesItsFil
     UseJapaneseInQt();  // as the program's main does
     ASSERT_TRUE(Start());
     const std::string song = WriteSongFile((root / "songs" / "a.mvn").string(), "measure 4/4\n");
+    fs::create_directories(root / "songs" / "sub");
+    fs::resize_file(WriteSongFile((root / "songs" / "big.mvn").string(), "measure 4/4\n"), 54321);
     FolderOf(ID_FILE_OPEN, CString(song));
     Restart();
 
-    QString shownFolder, shownDate;
+    QString shownFolder, shownDate, folderKind, bigSize;
+    int nSizeColumnWidth = 0, nBigSizeWidth = 0;
     uitest::QueueDialogScript(uitest::DialogScript()
                                   .Inspect([&](CDialog& panel) {
                                       auto* dialog = qobject_cast<QFileDialog*>(panel.GetWidget()->window());
@@ -85,13 +89,18 @@ TEST_F(FileDialogFolderTest, ThePlaylistDialogOpensInTheLastFolderAndDatesItsFil
                                       shownFolder = dialog->directory().absolutePath();
                                       auto* files = dialog->findChild<QTreeView*>("treeView");
                                       ASSERT_TRUE(files);
-                                      for (int i = 0; i < 250 && shownDate.isEmpty(); ++i) {
+                                      for (int i = 0; i < 250 && (shownDate.isEmpty() || folderKind.isEmpty() || bigSize.isEmpty()); ++i) {
                                           QApplication::processEvents(QEventLoop::AllEvents, 20);
                                           const QModelIndex root = files->rootIndex();
-                                          for (int r = 0; r < files->model()->rowCount(root); ++r)
-                                              if (files->model()->index(r, 0, root).data().toString() == "a.mvn")
-                                                  shownDate = files->model()->index(r, 3, root).data().toString();
+                                          for (int r = 0; r < files->model()->rowCount(root); ++r) {
+                                              const auto column = [&](int c) { return files->model()->index(r, c, root).data().toString(); };
+                                              if (column(0) == "a.mvn") shownDate = column(3);
+                                              if (column(0) == "sub") folderKind = column(2);
+                                              if (column(0) == "big.mvn") bigSize = column(1);
+                                          }
                                       }
+                                      nSizeColumnWidth = files->header()->sectionSize(1);
+                                      nBigSizeWidth = files->fontMetrics().horizontalAdvance(bigSize);
                                   })
                                   .Click(IDC_PL_CANCEL));
     Command(ID_PLAYLIST);
@@ -101,6 +110,10 @@ TEST_F(FileDialogFolderTest, ThePlaylistDialogOpensInTheLastFolderAndDatesItsFil
     EXPECT_EQ(shownDate, QLocale(QLocale::Japanese, QLocale::Japan).toString(modified, QLocale::ShortFormat));
     EXPECT_TRUE(QRegularExpression(R"(^\d{4}/\d{2}/\d{2} \d{1,2}:\d{2}$)").match(shownDate).hasMatch())
         << shownDate.toStdString();
+    EXPECT_EQ(folderKind.toStdString(), "フォルダー");
+    // The size is shown whole, not cut off.
+    EXPECT_FALSE(bigSize.isEmpty());
+    EXPECT_GT(nSizeColumnWidth, nBigSizeWidth) << bigSize.toStdString();
 }
 
 }  // namespace

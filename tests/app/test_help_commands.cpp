@@ -1,8 +1,10 @@
-// The Help menu and keys on the running program: the about box, the user guide opened in the
-// browser (F1), context help (Shift+F1) and the pane keys (F6, Shift+F6).
+// The Help menu and keys on the running program: the about box, the user guide in the program's
+// help window (F1), context help (Shift+F1) and the pane keys (F6, Shift+F6).
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
 #include <filesystem>
@@ -25,6 +27,23 @@ fs::path InstalledGuide()
     return fs::path(QApplication::applicationDirPath().toStdString()) / "../share/mirvanta/manual/index.html";
 }
 
+// The program's help window when it shows; null otherwise.
+QWidget* HelpWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "helpWindow" && w->isVisible()) return w;
+    return nullptr;
+}
+
+// The file the help window shows, read from the page as the window draws it.
+QString HelpPageFile()
+{
+    QWidget* window = HelpWindow();
+    auto* page = window ? window->findChild<QTextBrowser*>("helpPage") : nullptr;
+    if (!page || page->toPlainText().isEmpty()) return {};
+    return page->source().toLocalFile();
+}
+
 }  // namespace
 
 class HelpTest : public AppTest {
@@ -42,27 +61,31 @@ protected:
     }
     void TearDown() override
     {
+        if (QWidget* help = HelpWindow()) help->close();
+        QCoreApplication::processEvents();
         SetOpenUrlHandler(m_previous);
         fs::remove_all(InstalledGuide().parent_path().parent_path());
         AppTest::TearDown();
     }
+    // A key in the main window, made active first as a click on it would (the help window takes
+    // the keys while it is active).
     void Press(int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        QApplication::setActiveWindow(window);
         QTest::keyClick(window, static_cast<Qt::Key>(nKey), modifiers);
         QCoreApplication::processEvents();
     }
-    // A click in the middle of the main tool bar's button for a command.
+    // A click in the middle of the button for a command, on whichever tool bar holds it.
     void ClickToolButton(UINT nID)
     {
-        auto* bar = qobject_cast<QToolBar*>(Frame()->m_wndToolBar.GetWidget());
-        ASSERT_TRUE(bar);
-        for (QAction* a : bar->actions())
-            if (a->property("mirvantaCommand").toUInt() == nID) {
-                QWidget* button = bar->widgetForAction(a);
-                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-                QCoreApplication::processEvents();
-                return;
-            }
+        for (auto* bar : window->findChildren<QToolBar*>())
+            for (QAction* a : bar->actions())
+                if (a->property("mirvantaCommand").toUInt() == nID) {
+                    QWidget* button = bar->widgetForAction(a);
+                    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                    QCoreApplication::processEvents();
+                    return;
+                }
         FAIL() << "no button " << nID;
     }
 
@@ -73,21 +96,29 @@ private:
     OpenUrlHandler m_previous;
 };
 
-TEST_F(HelpTest, F1AndHelpTopicsOpenTheInstalledGuideElseTheOneBesideTheSources)
+TEST_F(HelpTest, F1AndHelpTopicsShowTheInstalledGuideElseTheOneBesideTheSourcesInTheHelpWindow)
 {
     fs::create_directories(InstalledGuide().parent_path());
     fs::copy_file(MIRVANTA_SOURCE_DIR "/docs/manual/index.html", InstalledGuide());
     const QString installed = QString::fromStdString(fs::canonical(InstalledGuide()).string());
+    const QString beside = QString::fromStdString(fs::canonical(MIRVANTA_SOURCE_DIR "/docs/manual/index.html").string());
     Press(Qt::Key_F1);
+    EXPECT_EQ(HelpPageFile(), installed);
+    if (QWidget* help = HelpWindow()) help->close();
     ChooseMenuItem(Frame(), ID_HELP_FINDER);
+    EXPECT_EQ(HelpPageFile(), installed);
     fs::remove(InstalledGuide());
     Press(Qt::Key_F1);
-    ASSERT_EQ(opened.size(), 3u);
-    for (int i : {0, 1}) {
-        EXPECT_TRUE(opened[i].isLocalFile());
-        EXPECT_EQ(opened[i].toLocalFile(), installed);
-    }
-    EXPECT_EQ(opened[2].toLocalFile(), QString::fromStdString(fs::canonical(MIRVANTA_SOURCE_DIR "/docs/manual/index.html").string()));
+    EXPECT_EQ(HelpPageFile(), beside);
+    // No browser was needed; its button hands the page over.
+    EXPECT_TRUE(opened.empty());
+    ASSERT_TRUE(HelpWindow());
+    auto* button = HelpWindow()->findChild<QPushButton*>("helpOpenInBrowser");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text().toStdString(), txtHelpOpenInBrowser.Get());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toLocalFile(), beside);
     EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
 }
 
@@ -129,8 +160,34 @@ TEST_F(HelpTest, ContextHelpOnTheToolBarsOwnButtonAndOnTheScore)
     QWidget* score = View()->GetWidget();
     QTest::mouseClick(score, Qt::LeftButton, {}, score->rect().center());
     QCoreApplication::processEvents();
-    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(HelpPageFile().isEmpty());
     EXPECT_EQ(Doc()->CurrentMeasure()->pFirstNote, nullptr);  // the click placed no note
+}
+
+TEST_F(HelpTest, EveryCommandOfTheMenusAndBarsTellsWhatItDoes)
+{
+    QList<QAction*> commands = static_cast<QMainWindow*>(window)->menuBar()->actions();
+    for (auto* menu : window->findChildren<QMenu*>()) commands += menu->actions();
+    for (auto* bar : window->findChildren<QToolBar*>()) commands += bar->actions();
+    int nCommands = 0;
+    for (QAction* a : commands) {
+        const UINT nID = a->property("mirvantaCommand").toUInt();
+        if (nID == 0 || a->isSeparator()) continue;
+        ++nCommands;
+        EXPECT_FALSE(FindCommandPrompt(nID).IsEmpty()) << nID << " " << a->text().toStdString();
+    }
+    EXPECT_GE(nCommands, 45);
+    // Context help on a few bar buttons answers with the prompt, not the guide.
+    for (UINT nID : {ID_PLAY, ID_DELETE_MEASURES, ID_TUNING, ID_TEMPO, ID_LENGTH_4}) {
+        uitest::Reset();
+        uitest::QueueMessageBoxAnswer(IDOK);
+        Press(Qt::Key_F1, Qt::ShiftModifier);
+        ClickToolButton(nID);
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u) << nID;
+        EXPECT_EQ(uitest::ShownMessageBoxes()[0].strText, FindCommandPrompt(nID));
+    }
+    EXPECT_EQ(HelpWindow(), nullptr);
+    EXPECT_FALSE(Doc()->Transport().IsPlaying());
 }
 
 TEST_F(HelpTest, EscapeEndsContextHelpAndTheNextClickActsAgain)

@@ -273,8 +273,8 @@ TEST_F(SettingsTest, TheTimeSignatureListOpensAtTheMeasuresSignature)
         const char* sig;
         int nIndex;
     } cases[] = {
-        {"4/4", 6}, {"6/8", 14}, {"1/4", 3}, {"5/2", 0}, {"1/8", 9}, {"2/2", 1}, {"3/2", 2},
-        {"7/4", 3}, {"12/8", 20}, {"13/8", 9}, {"3/16", 0},
+        {"4/4", 6}, {"6/8", 14}, {"1/4", 3}, {"5/2", -1}, {"1/8", 9}, {"2/2", 1}, {"3/2", 2},
+        {"7/4", -1}, {"12/8", 20}, {"13/8", -1}, {"3/16", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sig);
@@ -283,6 +283,36 @@ TEST_F(SettingsTest, TheTimeSignatureListOpensAtTheMeasuresSignature)
                                       .Inspect([&c](CDialog& d) { EXPECT_EQ(SelectedEntry(d, IDC_METER_LIST), c.nIndex); })
                                       .Click(IDCANCEL));
         Command(ID_TIME_SIGNATURE);
+    }
+}
+
+TEST_F(SettingsTest, AValueTheListCannotShowIsKeptUnlessTheUserChoosesAnother)
+{
+    const struct {
+        const char* song;
+        UINT nCommand;
+        int nList;
+    } cases[] = {
+        {"capo 15\nmeasure 4/4\n", ID_CAPO, IDC_CAPO_LIST},
+        {"program 200\nmeasure 4/4\n", ID_INSTRUMENT, IDC_INSTRUMENT_LIST},
+        {"measure 5/2\n", ID_TIME_SIGNATURE, IDC_METER_LIST},
+        {"measure 4/4 key=9\n", ID_KEY_SIGNATURE, IDC_KEY_LIST},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.song);
+        Load(c.song);
+        const Bytes before = Before();
+        uitest::QueueDialogScript(Script()
+                                      .Inspect([&c](CDialog& d) { EXPECT_EQ(SelectedEntry(d, c.nList), -1); })
+                                      .Click(IDOK));
+        Command(c.nCommand);
+        EXPECT_EQ(Store(doc), before);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_FALSE(doc.CanUndo());
+        // Chosen, an entry replaces it.
+        uitest::QueueDialogScript(Chosen(c.nList, 1));
+        Command(c.nCommand);
+        EXPECT_NE(Store(doc), before);
     }
 }
 
@@ -331,7 +361,7 @@ TEST_F(SettingsTest, TheKeySignatureListOpensAtTheMeasuresKeyAndAppliesToThatMea
     const struct {
         const char* key;
         int nIndex;
-    } cases[] = {{"", 0}, {" key=-3", 10}, {" key=7", 7}, {" key=-7", 14}, {" key=1", 1}};
+    } cases[] = {{"", 0}, {" key=-3", 10}, {" key=7", 7}, {" key=-7", 14}, {" key=1", 1}, {" key=9", -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         Load(std::string("measure 4/4") + c.key + "\nmeasure 4/4 key=-1\n");
@@ -366,7 +396,7 @@ TEST_F(SettingsTest, TheTuningListsOpenAtEachStringsPitchAndOkWritesTheChoice)
         {"standard", "64 59 55 50 45 40", {4, 4, 4, 4, 4, 4}, {64, 59, 55, 50, 45, 40}},
         {"drop D", "64 59 55 50 45 38", {4, 4, 4, 4, 4, 6}, {64, 59, 55, 50, 45, 38}},
         {"the ends of the range", "68 55 55 50 45 40", {0, 8, 4, 4, 4, 4}, {68, 55, 55, 50, 45, 40}},
-        {"beyond them, from a song file", "71 59 55 50 45 35", {4, 4, 4, 4, 4, 4}, {64, 59, 55, 50, 45, 40}},
+        {"beyond them, from a song file, kept", "71 59 55 50 45 35", {-1, 4, 4, 4, 4, -1}, {71, 59, 55, 50, 45, 35}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -68,6 +68,24 @@ std::vector<int> Ordinals(Note* const* pNotes, int n)
     return out;
 }
 
+// The checks read only what the user fixed: the same answer whether the computed values follow the
+// fixed ones, are unset (just after opening a file or an undo) or are set on the first note alone
+// (the note the dialog has just changed).
+enum class Computed { All, None, FirstOnly };
+constexpr Computed kComputedStates[] = {Computed::All, Computed::None, Computed::FirstOnly};
+
+const char* NameOf(Computed c)
+{
+    return c == Computed::All ? "" : c == Computed::None ? " (as loaded)" : " (first note edited)";
+}
+
+void UnsetComputed(EngineTestSong& song, Computed c)
+{
+    Note* pFirst = song.M(1)->pFirstNote;
+    for (Note* n = pFirst; n; n = n->pNext)
+        if (c == Computed::None || (c == Computed::FirstOnly && n != pFirst)) SetPlayed(n, -1, -1, -1);
+}
+
 }  // namespace
 
 TEST(CheckStringClash, ReportsTheFirstSetOfFixedNotesOnOneString)
@@ -92,16 +110,22 @@ TEST(CheckStringClash, ReportsTheFirstSetOfFixedNotesOnOneString)
          "note 64 start=0 dur=72 string=2\nnote 62 start=0 dur=72 string=3\nnote 67 start=72 dur=72 string=1\n"
          "note 69 start=72 dur=72 string=1",
          {2, 3}},
+        {"a D minor chord fixed to strings 3, 2 and 1",
+         "note 57 start=0 dur=72 string=3\nnote 62 start=0 dur=72 string=2\nnote 65 start=0 dur=72 string=1", {}},
+        {"open-string fingers on pitches no string sounds open",
+         "note 61 start=0 dur=72 finger=0\nnote 63 start=0 dur=72 finger=0", {}},
     };
-    for (const Case& c : cases) {
-        EngineTestSong song(std::string("measure 4/4\n") + c.pszSong + "\n");
-        Note* out[6] = {};
-        const int n = CheckStringClash(song.M(1), song.T(), out);
-        EXPECT_EQ(n, static_cast<int>(c.expected.size())) << c.pszWhy;
-        if (n > 0) {
-            EXPECT_EQ(Ordinals(out, n), c.expected) << c.pszWhy;
+    for (const Case& c : cases)
+        for (Computed computed : kComputedStates) {
+            EngineTestSong song(std::string("measure 4/4\n") + c.pszSong + "\n");
+            UnsetComputed(song, computed);
+            Note* out[6] = {};
+            const int n = CheckStringClash(song.M(1), song.T(), out);
+            EXPECT_EQ(n, static_cast<int>(c.expected.size())) << c.pszWhy << NameOf(computed);
+            if (n > 0) {
+                EXPECT_EQ(Ordinals(out, n), c.expected) << c.pszWhy;
+            }
         }
-    }
     EXPECT_EQ(CheckStringClash(nullptr, kStandardTuning, nullptr), -1);
 }
 
@@ -129,13 +153,19 @@ TEST(CheckHandStretch, ReportsFixedFingeringsOneHandCannotMake)
          "note 69 start=0 dur=72 string=1 finger=1\nnote 67 start=0 dur=72 string=2 finger=3\n"
          "note 62 start=0 dur=72 string=3 finger=4",
          3},
+        {"fingers 1 on fret 5 and 2 on fret 6",
+         "note 69 start=0 dur=72 string=1 finger=1\nnote 65 start=0 dur=72 string=2 finger=2", 0},
+        {"a string that cannot sound its note is no fret to stretch to",
+         "note 69 start=0 dur=72 string=1 finger=4\nnote 45 start=0 dur=72 string=2 finger=1", 0},
     };
-    for (const Case& c : cases) {
-        EngineTestSong song(std::string("measure 4/4\n") + c.pszSong + "\n");
-        Note* out[6] = {};
-        EXPECT_EQ(CheckHandStretch(song.M(1), song.T(), out), c.nExpected) << c.pszWhy;
-        for (int i = 0; i < c.nExpected; ++i) EXPECT_NE(out[i], nullptr) << c.pszWhy;
-    }
+    for (const Case& c : cases)
+        for (Computed computed : kComputedStates) {
+            EngineTestSong song(std::string("measure 4/4\n") + c.pszSong + "\n");
+            UnsetComputed(song, computed);
+            Note* out[6] = {};
+            EXPECT_EQ(CheckHandStretch(song.M(1), song.T(), out), c.nExpected) << c.pszWhy << NameOf(computed);
+            for (int i = 0; i < c.nExpected; ++i) EXPECT_NE(out[i], nullptr) << c.pszWhy;
+        }
     EXPECT_EQ(CheckHandStretch(nullptr, kStandardTuning, nullptr), -1);
 }
 

@@ -54,13 +54,14 @@ protected:
         view.Invalidate();
         Grab();
     }
-    // The properties dialog answered by choosing finger, string and harmonic, then OK.
-    static uitest::DialogScript Choose(int nFinger, int nString, int nHarmonic)
+    // The properties dialog answered by choosing finger, string, harmonic and hand position, then OK.
+    static uitest::DialogScript Choose(int nFinger, int nString, int nHarmonic, int nPosition = 0)
     {
         return uitest::DialogScript()
             .Click(kFingerButtons[nFinger])
             .Click(kStringButtons[nString])
             .Click(kHarmonicButtons[nHarmonic])
+            .Type(IDC_POSITION, std::to_string(nPosition).c_str())
             .Click(IDOK);
     }
 };
@@ -72,30 +73,45 @@ TEST_F(NotePropertiesTest, ChoicesTheGuitarAllowsAreGivenToTheNoteAndOthersAreRe
     const struct {
         const char* name;
         const char* song;  // the note double-clicked starts at tick 0 on row 90
-        int nFinger, nString, nHarmonic;
+        int nFinger, nString, nHarmonic, nPosition;
         const ScrambledText* refusal;  // shown, then the dialog again, which the test cancels
-        const char* refusalNumber;     // the string number the refusal names
+        const char* refusalNumber;     // the string number or hand position the refusal names
         Fixed after;
     } cases[] = {
-        {"finger 2 on string 2", "note 62 dur=72 y=90", 3, 2, 0, nullptr, nullptr, {2, 2, 2, -1, 1, -1, -1}},
-        {"automatic again", "note 62 dur=72 y=90 finger=2 string=2", 0, 0, 0, nullptr, nullptr, {-1, -1, -1, -1, -1, -1, -1}},
-        {"open string on its own string", "note 59 dur=72 y=90", 1, 2, 0, nullptr, nullptr, {0, 2, 0, -1, 1, -1, -1}},
-        {"open string, string left automatic", "note 59 dur=72 y=90", 1, 0, 0, nullptr, nullptr, {0, -1, 0, -1, -1, -1, -1}},
-        {"harmonic at fret 12 on the open first string", "note 64 dur=72 y=90", 0, 0, 6, nullptr, nullptr,
+        {"finger 2 on string 2", "note 62 dur=72 y=90", 3, 2, 0, 0, nullptr, nullptr, {2, 2, 2, -1, 1, -1, -1}},
+        {"automatic again", "note 62 dur=72 y=90 finger=2 string=2", 0, 0, 0, 0, nullptr, nullptr,
+         {-1, -1, -1, -1, -1, -1, -1}},
+        {"open string on its own string", "note 59 dur=72 y=90", 1, 2, 0, 0, nullptr, nullptr, {0, 2, 0, -1, 1, -1, -1}},
+        {"open string, string left automatic", "note 59 dur=72 y=90", 1, 0, 0, 0, nullptr, nullptr,
+         {0, -1, 0, -1, -1, -1, -1}},
+        {"harmonic at fret 12 on the open first string", "note 64 dur=72 y=90", 0, 0, 6, 0, nullptr, nullptr,
          {0, -1, 0, 0, 0, 12, 76}},
-        {"harmonic at fret 7 with finger 3 on string 3", "note 55 dur=72 y=90", 4, 3, 4, nullptr, nullptr,
+        {"harmonic at fret 7 with finger 3 on string 3", "note 55 dur=72 y=90", 4, 3, 4, 0, nullptr, nullptr,
          {0, 3, 0, 0, 2, 407, 74}},
-        {"no open string has the pitch", "note 61 dur=72 y=90", 1, 0, 0, &txtNoteNoOpenString, nullptr,
+        {"no open string has the pitch", "note 61 dur=72 y=90", 1, 0, 0, 0, &txtNoteNoOpenString, nullptr,
          {-1, -1, -1, -1, -1, -1, -1}},
-        {"open string, but another string", "note 59 dur=72 y=90", 1, 1, 0, &txtNoteOpenOnOtherString, "2",
+        {"open string, but another string", "note 59 dur=72 y=90", 1, 1, 0, 0, &txtNoteOpenOnOtherString, "2",
          {-1, -1, -1, -1, -1, -1, -1}},
-        {"open string while another string is fixed", "note 59 dur=72 y=90 string=3", 1, 0, 0,
+        // Shown again with the string the note is fixed to (the computed one is unset after a load).
+        {"open string while another string is fixed", "note 59 dur=72 y=90 string=3", 1, 0, 0, 0,
          &txtNoteFixedStringNotOpen, "2", {-1, 3, -1, -1, -1, -1, -1}},
-        {"below the string's open pitch", "note 45 dur=72 y=90", 0, 1, 0, &txtNoteStringCannotPlay, nullptr,
+        {"below the string's open pitch", "note 45 dur=72 y=90", 0, 1, 0, 0, &txtNoteStringCannotPlay, nullptr,
          {-1, -1, -1, -1, -1, -1, -1}},
-        // The finger is applied before the string is refused, and stays.
-        {"a fretting finger on the string's open pitch", "note 64 dur=72 y=90", 3, 1, 0, &txtNoteOpenPitchFingered,
-         nullptr, {2, -1, 2, -1, -1, -1, -1}},
+        {"E5 on string 6 would need fret 36", "note 76 dur=72 y=90", 0, 6, 0, 0, &txtNoteStringTooHigh, nullptr,
+         {-1, -1, -1, -1, -1, -1, -1}},
+        // A refusal leaves the note as it was: the choices before the refused one are not applied.
+        {"a fretting finger on the string's open pitch", "note 64 dur=72 y=90", 3, 1, 0, 0, &txtNoteOpenPitchFingered,
+         nullptr, {-1, -1, -1, -1, -1, -1, -1}},
+        {"a harmonic on a string that cannot sound the note", "note 64 dur=72 y=90", 0, 6, 6, 0, &txtNoteStringTooHigh,
+         nullptr, {-1, -1, -1, -1, -1, -1, -1}},
+        {"a harmonic with no string on a pitch no open string sounds", "note 61 dur=72 y=90", 0, 0, 1, 0,
+         &txtNoteHarmonicNoString, nullptr, {-1, -1, -1, -1, -1, -1, -1}},
+        {"hand position 17 for F sharp 4", "note 66 dur=72 y=90", 0, 0, 0, 17, &txtNotePositionOutOfReach, "17",
+         {-1, -1, -1, -1, -1, -1, -1}},
+        {"hand position 11 for F sharp 4 fixed to string 4", "note 66 dur=72 y=90", 0, 4, 0, 11,
+         &txtNotePositionOutOfReach, "11", {-1, -1, -1, -1, -1, -1, -1}},
+        {"hand position 14 for F sharp 4 on string 4", "note 66 dur=72 y=90", 0, 4, 0, 14, nullptr, nullptr,
+         {-1, 4, -1, -1, 3, -1, -1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +119,7 @@ TEST_F(NotePropertiesTest, ChoicesTheGuitarAllowsAreGivenToTheNoteAndOthersAreRe
         uitest::Reset();
         const QPoint at = uitest::RowPoint(10, 90);
         QRgb shownColour = 0;
-        uitest::DialogScript first = Choose(c.nFinger, c.nString, c.nHarmonic);
+        uitest::DialogScript first = Choose(c.nFinger, c.nString, c.nHarmonic, c.nPosition);
         first.steps.insert(first.steps.begin(), [&](CDialog&) { shownColour = Grab().pixel(at); });
         uitest::QueueDialogScript(first);
         int nStringShownAgain = -1;
@@ -118,7 +134,7 @@ TEST_F(NotePropertiesTest, ChoicesTheGuitarAllowsAreGivenToTheNoteAndOthersAreRe
                                           })
                                           .Click(IDCANCEL));
         }
-        const int nStringBefore = doc.CurrentMeasure()->pFirstNote->nString;
+        const int nUserStringBefore = doc.CurrentMeasure()->pFirstNote->nUserString;
         uitest::DoubleClick(view, at);
         EXPECT_EQ(uitest::PendingAnswers(), 0u);
         EXPECT_EQ(shownColour, Rgb(kNoteSelected));  // the note shows selected while its dialog is open
@@ -136,15 +152,15 @@ TEST_F(NotePropertiesTest, ChoicesTheGuitarAllowsAreGivenToTheNoteAndOthersAreRe
             EXPECT_EQ(shown[1].texts.at(IDC_WARNING_TEXT), expected);
             EXPECT_EQ(shown[1].nBeepsBefore, 1);
             // Refusing the open string while another string is fixed shows the string it sounds on.
-            const int nExpectedString = c.refusal == &txtNoteFixedStringNotOpen ? nStringBefore + 1 : c.nString;
+            const int nExpectedString = c.refusal == &txtNoteFixedStringNotOpen ? nUserStringBefore : c.nString;
             EXPECT_EQ(nStringShownAgain, nExpectedString);
         }
         const Note* n = doc.CurrentMeasure()->pFirstNote;
         EXPECT_EQ(FixedOf(n), c.after);
         EXPECT_EQ(n->bSelected, 0);
         EXPECT_EQ(n->nOrdinal, 0);
-        // A change is one undo step; an edit that changed nothing is none.
-        const bool bChanged = !c.refusal || c.after.nUserFinger != -1;
+        // A change is one undo step; a refused and cancelled edit is none.
+        const bool bChanged = !c.refusal;
         EXPECT_EQ(doc.IsModified(), bChanged ? TRUE : FALSE);
         EXPECT_EQ(doc.CanUndo(), bChanged ? TRUE : FALSE);
         if (bChanged) {
@@ -182,24 +198,37 @@ TEST_F(NotePropertiesTest, PositionAndMarksAreKeptAndShownAgain)
 
 TEST_F(NotePropertiesTest, FixedValuesThatCannotSoundTogetherArePointedOutAndKept)
 {
+    constexpr bool kFingered = true, kAsOpened = false;  // as opened, no note has a computed string
     const struct {
         const char* name;
         const char* song;
+        bool bFingered;
         int nFinger, nString;  // chosen for the note at tick 0 on row 90
         const ScrambledText* warning;
     } cases[] = {
-        {"two notes on string 2", "note 62 dur=72 y=90\nnote 67 dur=72 y=70 string=2", 0, 2, &txtNoteStringClash},
-        {"fingers 1 on fret 5 and 3 on fret 9", "note 69 dur=72 y=90\nnote 68 dur=72 y=70 string=2 finger=3", 2, 1,
-         &txtNoteHandStretch},
-        {"fingers 1 on fret 5 and 3 on fret 8 are fine", "note 69 dur=72 y=90\nnote 67 dur=72 y=70 string=2 finger=3", 2,
-         1, nullptr},
-        {"notes one after the other", "note 62 dur=72 y=90\nnote 67 start=72 dur=72 y=70 string=2", 0, 2, nullptr},
+        {"two notes on string 2", "note 62 dur=72 y=90\nnote 67 dur=72 y=70 string=2", kFingered, 0, 2, &txtNoteStringClash},
+        {"fingers 1 on fret 5 and 3 on fret 9", "note 69 dur=72 y=90\nnote 68 dur=72 y=70 string=2 finger=3", kFingered, 2,
+         1, &txtNoteHandStretch},
+        {"fingers 1 on fret 5 and 3 on fret 8 are fine", "note 69 dur=72 y=90\nnote 67 dur=72 y=70 string=2 finger=3",
+         kFingered, 2, 1, nullptr},
+        {"notes one after the other", "note 62 dur=72 y=90\nnote 67 start=72 dur=72 y=70 string=2", kFingered, 0, 2,
+         nullptr},
+        {"two notes on string 2, as opened", "note 62 dur=72 y=90\nnote 67 dur=72 y=70 string=2", kAsOpened, 0, 2,
+         &txtNoteStringClash},
+        // The dialog closed with what the notes already fix: nothing is wrong and nothing changes.
+        {"a D minor chord fixed to strings 3, 2 and 1, as opened",
+         "note 57 dur=72 y=90 string=3\nnote 62 dur=72 y=70 string=2\nnote 65 dur=72 y=50 string=1", kAsOpened, 0, 3,
+         nullptr},
+        {"fingers 1 on fret 5 and 2 on fret 6, as opened",
+         "note 69 dur=72 y=90 string=1 finger=1\nnote 65 dur=72 y=70 string=2 finger=2", kAsOpened, 2, 1, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Show((std::string("measure 4/4\n") + c.song + "\n").c_str());
-        // As an opened song: fingered, so every note has a string.
-        FingeringEngine::Run(&doc);
+        if (c.bFingered) FingeringEngine::Run(&doc);
+        bool bFixedBefore = false;  // the note clicked had its string fixed already
+        for (const Note* n = doc.CurrentMeasure()->pFirstNote; n; n = n->pNext)
+            if (n->nStaffY == 90) bFixedBefore = n->nUserString != -1;
         uitest::Reset();
         uitest::QueueDialogScript(Choose(c.nFinger, c.nString, 0));
         std::vector<QRgb> during;  // both notes' colour while the warning is open
@@ -214,6 +243,7 @@ TEST_F(NotePropertiesTest, FixedValuesThatCannotSoundTogetherArePointedOutAndKep
         uitest::DoubleClick(view, uitest::RowPoint(10, 90));
         const auto& shown = uitest::ShownDialogs();
         ASSERT_EQ(shown.size(), c.warning ? 2u : 1u);
+        EXPECT_EQ(doc.IsModified(), bFixedBefore ? FALSE : TRUE);
         if (!c.warning) continue;
         CPoint corner(5, 5);
         view.ClientToScreen(&corner);
@@ -221,7 +251,6 @@ TEST_F(NotePropertiesTest, FixedValuesThatCannotSoundTogetherArePointedOutAndKep
         EXPECT_EQ(shown[1].texts.at(IDC_WARNING_TEXT), CString(c.warning->Get()));
         EXPECT_EQ(during, (std::vector<QRgb>{Rgb(kNoteSelected), Rgb(kNoteSelected)}));
         // Kept as fixed, and nothing stays selected.
-        EXPECT_TRUE(doc.IsModified());
         for (const Note* n = doc.CurrentMeasure()->pFirstNote; n; n = n->pNext) EXPECT_EQ(n->bSelected, 0);
     }
 }

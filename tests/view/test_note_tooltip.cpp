@@ -1,13 +1,16 @@
 // Resting the mouse on a note of the score: a tooltip and the status bar tell string, fret, finger
 // and why, on a real view in a frame, with the pointer moved where a user moves it.
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QToolTip>
+#include <functional>
 
 #include "fingering/Reasons.h"
 #include "fingering/WhyText.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "res/Resources.h"
+#include "res/Texts.h"
 #include "ViewFixture.h"
 
 namespace {
@@ -129,4 +132,36 @@ TEST_F(NoteTooltipTest, AnUnplacedNoteSaysWhyNoRulePlacedIt)
     ShowMeasure(1);
     RestAt(uitest::RowPoint(20, 300), 700);
     EXPECT_EQ(Tip(), std::string("弦なし: ") + Fingering::UnplacedSentenceJa(Fingering::Unplaced::NoString));
+}
+
+TEST_F(NoteTooltipTest, TheStatusBarTellsOfTheNoteOnlyWhileThePointerRestsOnIt)
+{
+    ShowMeasure(3);
+    const Note* pBass = FindNote(50, 0);
+    ASSERT_NE(pBass, nullptr);
+    const QPoint onBass = uitest::RowPoint(pBass->nStart + 20, pBass->nStaffY);
+    const struct {
+        const char* why;
+        std::function<void()> leave;
+    } cases[] = {
+        {"moved off the note", [&] { RestAt(uitest::ScorePoint(20, 5), 50); }},
+        {"moved off the score", [&] {
+             QEvent leave(QEvent::Leave);
+             QApplication::sendEvent(pView->GetWidget(), &leave);
+         }},
+        {"a new empty song from the keyboard", [&] {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+             QApplication::sendEvent(pView->GetWidget(), &press);
+             LoadSong("measure 4/4\n");
+             ShowMeasure(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ShowMeasure(3);
+        RestAt(onBass, 700);
+        ASSERT_NE(StatusText(), std::string(txtStatusReady.Get()));
+        c.leave();
+        EXPECT_EQ(StatusText(), std::string(txtStatusReady.Get()));
+    }
 }
