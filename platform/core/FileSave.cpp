@@ -275,3 +275,14 @@ void SaveFileContents(const char* pszPathName, std::span<const BYTE> bytes)
     file.Write(bytes);
     file.Commit();
 }
+
+bool SaveFileContents(const std::string& path, std::string_view bytes, std::string* pError)
+{
+    try {
+        SaveFileContents(path.c_str(), std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+        return true;
+    } catch (const CFileException& e) {
+        if (pError) *pError = e.Reason();
+        return false;
+    }
+}

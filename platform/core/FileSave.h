@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "WinTypes.h"
 
@@ -38,3 +39,5 @@ private:
 
 // Puts bytes into the file pszPathName names, through a CSaveFile.
 void SaveFileContents(const char* pszPathName, std::span<const BYTE> bytes);
+// The same, false with the reason in *pError (and nothing thrown) when it fails.
+bool SaveFileContents(const std::string& path, std::string_view bytes, std::string* pError);
