@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -36,18 +39,28 @@ CString LocalTime(std::time_t t, const char* pszFormat)
     return CString(text);
 }
 
+// Where a song is kept, in the order tried: the data folder, else the cache folder (a full disk or
+// a broken data folder need not lose the song when the cache lies elsewhere).
+std::vector<CString> KeepFolders(int* pError)
+{
+    std::vector<CString> folders;
+    for (CString (*folder)(int*) : {UserDataDir, UserCacheDir})
+        if (CString dir = folder(pError); !dir.IsEmpty()) folders.push_back(dir);
+    return folders;
+}
+
 // The kept songs, newest first: their names sort by time.
 std::vector<fs::path> KeptSongs()
 {
     std::vector<fs::path> songs;
-    const CString dir = UserDataDir();
-    if (dir.IsEmpty()) return songs;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir.str(), ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.starts_with(kPrefix) && name.ends_with(SongSuffix()) && e.is_regular_file(ec)) songs.push_back(e.path());
+    for (const CString& dir : KeepFolders(nullptr)) {
+        std::error_code ec;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir.str(), ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.starts_with(kPrefix) && name.ends_with(SongSuffix()) && e.is_regular_file(ec)) songs.push_back(e.path());
+        }
     }
-    std::sort(songs.rbegin(), songs.rend());
+    std::sort(songs.begin(), songs.end(), [](const fs::path& a, const fs::path& b) { return a.filename() > b.filename(); });
     return songs;
 }
 
@@ -56,21 +69,32 @@ std::vector<fs::path> KeptSongs()
 void KeepChangedSong(CDocument* pDoc)
 {
     if (!pDoc || !pDoc->IsModified()) return;
-    const CString dir = UserDataDir();
-    if (dir.IsEmpty()) return;
-    CString path;
-    path.Format("%s/%s%s-%d%s", dir.c_str(), kPrefix, LocalTime(std::time(nullptr), "%Y%m%d-%H%M%S").c_str(),
-                static_cast<int>(::getpid()), SongSuffix().c_str());
+    int nFolderError = 0;
+    std::string why;
     try {
         CMemFile bytes;
         CArchive ar(&bytes, CArchive::store);
         pDoc->Serialize(ar);
         ar.Close();
-        SaveFileContents(path, bytes.Data());
-    } catch (const CFileException&) {
-        // The program is ending and nobody is there to tell: the song is lost, as it was before.
+        for (const CString& dir : KeepFolders(&nFolderError)) {
+            CString path;
+            path.Format("%s/%s%s-%d%s", dir.c_str(), kPrefix, LocalTime(std::time(nullptr), "%Y%m%d-%H%M%S").c_str(),
+                        static_cast<int>(::getpid()), SongSuffix().c_str());
+            try {
+                SaveFileContents(path, bytes.Data());
+                return;
+            } catch (const CFileException& e) {
+                why = e.Reason();
+            }
+        }
     } catch (const CArchiveException&) {
+        why = "the song could not be written out";
     }
+    if (why.empty()) why = std::strerror(nFolderError ? nFolderError : ENOENT);
+    // The program is ending and no window can show it: the terminal or the session log may.
+    CString text;
+    text.Format(txtRecoveredSongLost, why.c_str());
+    std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 void OfferKeptSongs(CWinApp* pApp)

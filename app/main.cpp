@@ -1,10 +1,12 @@
 // The program: mirvanta [--midi-out OUTPUT] [SONG-FILE]
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/MirvantaApp.h"
 #include "platform/mm/MidiOutput.h"
+#include "platform/mm/WavFile.h"
 #include "res/Resources.h"
 
 CMirvantaApp theApp;
@@ -37,5 +39,8 @@ int main(int argc, char** argv)
     }
     args.push_back(nullptr);
     InstallResources();
-    return AfxWinMain(static_cast<int>(args.size()) - 1, args.data());
+    const int status = AfxWinMain(static_cast<int>(args.size()) - 1, args.data());
+    const std::string failure = mm::TakeOutputFailure();  // a WAV file that could not be written
+    if (!failure.empty()) std::fprintf(stderr, "mirvanta: %s\n", failure.c_str());
+    return failure.empty() ? status : 1;
 }

@@ -1,7 +1,6 @@
 // The document's side of the song file: reading into the document and the player, and the
 // messages a failed open or save shows.
-#include <cerrno>
-#include <fstream>
+#include <sstream>
 
 #include "document/MirvantaDoc.h"
 #include "platform/core/Archive.h"
@@ -175,10 +174,8 @@ bool LoadSongText(std::istream& in, CMirvantaDoc& doc, std::string* pError)
 
 bool LoadSongTextFile(const std::string& path, CMirvantaDoc& doc, std::string* pError)
 {
-    std::ifstream in(path);
-    if (!in) {
-        if (pError) *pError = "cannot read " + path;
-        return false;
-    }
+    std::string text;
+    if (!ReadFileContents(path, text, pError)) return false;
+    std::istringstream in(text);
     return LoadSongText(in, doc, pError);
 }

@@ -1,7 +1,6 @@
 #include "exchange/MusicXmlExport.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "exchange/MxlContainer.h"
 #include "exchange/StaffSpelling.h"
 #include "platform/core/CString.h"
+#include "platform/core/FileSave.h"
 #include "res/Texts.h"
 #include "song/Song.h"
 
@@ -371,8 +371,7 @@ bool ExportMusicXmlFile(const CSong& song, int nTempo, const std::string& path, 
     if (bMxl) {
         ok = WriteMxl(path, text, why);
     } else {
-        std::ofstream out(path, std::ios::binary);
-        ok = static_cast<bool>(out.write(text.data(), static_cast<std::streamsize>(text.size())));
+        ok = SaveFileContents(path, text, &why);
     }
     if (!ok) {
         CString s;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <pugixml.hpp>
 
+#include "platform/core/FileSave.h"
+
 namespace {
 
 using ZipPtr = std::unique_ptr<zip_t, decltype(&zip_discard)>;
@@ -88,14 +90,18 @@ bool ReadMxlScore(std::string_view bytes, std::string& score, std::string& error
 
 bool WriteMxl(const std::string& path, const std::string& score, std::string& error)
 {
-    int nErr = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &nErr);
+    // Made in memory, then saved as every file is.
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* mem = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    zip_t* zip = mem ? zip_open_from_source(mem, ZIP_TRUNCATE, &ze) : nullptr;
     if (!zip) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, nErr);
+        if (mem) zip_source_free(mem);
         error = ZipMessage(&ze);
         return false;
     }
+    zip_source_keep(mem);
+    const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(mem, zip_source_free);
     static const std::string kMime = "application/vnd.recordare.musicxml";
     static const std::string kContainer =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -122,5 +128,11 @@ bool WriteMxl(const std::string& path, const std::string& score, std::string& er
         zip_discard(zip);
         return false;
     }
-    return true;
+    zip_stat_t st;
+    std::string bytes;
+    if (zip_source_stat(mem, &st) != 0 || zip_source_open(mem) != 0) return false;
+    bytes.resize(st.size);
+    const zip_int64_t n = zip_source_read(mem, bytes.data(), bytes.size());
+    zip_source_close(mem);
+    return n == static_cast<zip_int64_t>(bytes.size()) && SaveFileContents(path, bytes, &error);
 }

@@ -1,10 +1,10 @@
 #include "exchange/ScoreSource.h"
 
-#include <fstream>
 #include <iterator>
 
 #include "exchange/MxlContainer.h"
 #include "platform/core/CString.h"
+#include "platform/core/File.h"
 #include "res/Texts.h"
 
 namespace {
@@ -76,22 +76,8 @@ bool LoadScoreBytes(std::string_view bytes, pugi::xml_document& doc, std::string
 
 bool ReadScoreFile(const std::string& path, std::string& bytes, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = txtXmlCannotRead.Get();
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff nSize = in.tellg();
-    if (nSize < 0 || static_cast<std::size_t>(nSize) > kMaxScoreBytes) {
-        error = nSize < 0 ? txtXmlCannotRead.Get() : txtXmlTooBig.Get();
-        return false;
-    }
-    in.seekg(0);
-    bytes.assign(static_cast<std::size_t>(nSize), '\0');
-    if (!in.read(bytes.data(), nSize)) {
-        error = txtXmlCannotRead.Get();
-        return false;
-    }
-    return true;
+    CFileException e(CFileException::none, path.c_str());
+    if (ReadFileContents(path.c_str(), bytes, &e, kMaxScoreBytes)) return true;
+    error = std::string(e.m_cause == CFileException::tooLarge ? txtXmlTooBig.Get() : txtXmlCannotRead.Get()) + " (" + e.Reason() + ")";
+    return false;
 }

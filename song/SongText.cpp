@@ -3,10 +3,10 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <vector>
 
+#include "platform/core/File.h"
 #include "song/Song.h"
 
 namespace {
@@ -137,10 +137,8 @@ bool ParseSongText(std::istream& in, CSong& song, int& nTempo, std::string* pErr
 
 bool ReadSongTextFile(const std::string& path, CSong& song, int& nTempo, std::string* pError)
 {
-    std::ifstream in(path);
-    if (!in) {
-        if (pError) *pError = "cannot read " + path;
-        return false;
-    }
+    std::string text;
+    if (!ReadFileContents(path, text, pError)) return false;
+    std::istringstream in(text);
     return ParseSongText(in, song, nTempo, pError);
 }

@@ -2,11 +2,12 @@
 // plays as the program does: the song's tempo and program first, half-speed cues doubled into
 // tempo changes, the octave shift applied to the keys. The private hand pictures are left out.
 #include <algorithm>
-#include <fstream>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "document/MirvantaDoc.h"
+#include "platform/core/FileSave.h"
 #include "platform/mm/Midi.h"
 #include "playback/MidiTrack.h"
 #include "playback/TrackFormat.h"
@@ -98,9 +99,9 @@ std::vector<BYTE> ConvertTrack(const CMidiTrack& track, int nTempo, int nProgram
     return w.Bytes();
 }
 
-void PutBE(std::ofstream& out, std::uint32_t v, int n)
+void PutBE(std::string& out, std::uint32_t v, int n)
 {
-    for (int k = n - 1; k >= 0; --k) out.put(static_cast<char>((v >> (8 * k)) & 0xFF));
+    for (int k = n - 1; k >= 0; --k) out.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
 }
 
 }  // namespace
@@ -115,17 +116,17 @@ int CmdExportMidi(const ToolArgs& args)
     if (!LoadSongForTool(args[0], doc)) return 1;
     doc.CompileSong();
     const std::vector<BYTE> track = ConvertTrack(*doc.Transport().Player().TrackAt(0), doc.Tempo(), doc.m_nProgram);
-    std::ofstream out(args[1], std::ios::binary);
-    out.write("MThd", 4);
+    std::string out = "MThd";
     PutBE(out, 6, 4);
     PutBE(out, 0, 2);  // one track
     PutBE(out, 1, 2);
     PutBE(out, kMidiTicksPerQuarter, 2);
-    out.write("MTrk", 4);
+    out += "MTrk";
     PutBE(out, static_cast<std::uint32_t>(track.size()), 4);
-    out.write(reinterpret_cast<const char*>(track.data()), static_cast<std::streamsize>(track.size()));
-    if (!out) {
-        std::cerr << "mirvanta-tool: cannot write " << args[1] << "\n";
+    out.append(track.begin(), track.end());
+    std::string why;
+    if (!SaveFileContents(args[1], out, &why)) {
+        std::cerr << "mirvanta-tool: cannot write " << args[1] << " (" << why << ")\n";
         return 1;
     }
     return 0;

@@ -1,9 +1,11 @@
 // play FILE: the song in real time on the chosen output, with the measure playing shown.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <sstream>
+#include <string>
 
 #include "document/MirvantaDoc.h"
+#include "platform/core/FileSave.h"
 #include "platform/mm/Clock.h"
 #include "tools/ToolCommon.h"
 #include "tools/ToolPlayback.h"
@@ -43,11 +45,16 @@ int CmdPlay(const ToolArgs& args)
     if (!strTimerLog.empty()) {
         // When the player started, then every timer callback's deadline and start, all on the
         // clock of the output's time stamps.
-        std::ofstream log(strTimerLog);
+        std::ostringstream log;
         log.setf(std::ios::fixed);
         log.precision(3);
         log << "start " << r.dStartMs << '\n';
         for (const mm::TimerSample& s : mm::TimerSamples()) log << s.dDeadlineMs << ' ' << s.dStartMs << '\n';
+        std::string why;
+        if (!SaveFileContents(strTimerLog, log.str(), &why)) {
+            std::fprintf(stderr, "mirvanta-tool: cannot write %s (%s)\n", strTimerLog.c_str(), why.c_str());
+            return 1;
+        }
     }
     return 0;
 }

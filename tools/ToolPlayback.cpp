@@ -6,6 +6,7 @@
 #include "platform/core/MessageQueueWnd.h"
 #include "platform/mm/Clock.h"
 #include "platform/mm/MidiOutput.h"
+#include "platform/mm/WavFile.h"
 
 namespace {
 
@@ -52,5 +53,7 @@ PlaybackResult PlaySongToEnd(CMirvantaDoc& doc, const PlaybackOptions& options)
     const double dSongMs = mm::NowMs() - dStartMs;
     transport.CloseOutput();  // a WAV output writes its last samples here
     mm::UseVirtualClock(false);
-    return {0, dSongMs, dStartMs};
+    const std::string failure = mm::TakeOutputFailure();
+    if (!failure.empty()) std::cerr << "mirvanta-tool: " << failure << "\n";
+    return {failure.empty() ? 0 : 1, dSongMs, dStartMs};
 }

@@ -25,6 +25,49 @@ CFileException::Cause CFileException::OsErrorToException(int nOsError)
     }
 }
 
+std::string CFileException::Reason() const
+{
+    const char* what = nullptr;
+    switch (m_cause) {
+    case notRegularFile:
+        what = m_nFileType == S_IFDIR ? "a folder, not a file"
+             : m_nFileType == S_IFIFO ? "a named pipe, not a file"
+             : m_nFileType == S_IFCHR || m_nFileType == S_IFBLK ? "a device, not a file"
+             : m_nFileType == S_IFSOCK ? "a socket, not a file"
+                                       : "not a regular file";
+        break;
+    case tooLarge: what = "too large"; break;
+    default: what = m_lOsError ? std::strerror(m_lOsError) : "cannot be read or written"; break;
+    }
+    return what;
+}
+
+int OpenRegularFile(const char* pszFileName, int nFlags, CFileException* pError)
+{
+    int fd = -1;
+    auto fail = [&](CFileException::Cause cause, int err, unsigned nFileType = 0) {
+        if (fd >= 0) ::close(fd);
+        if (pError) *pError = CFileException(cause, pszFileName, err);
+        if (pError && cause == CFileException::notRegularFile) {
+            struct stat there {};
+            pError->m_nFileType = nFileType ? nFileType : ::stat(pszFileName, &there) == 0 ? there.st_mode & S_IFMT : 0;
+        }
+        return -1;
+    };
+    auto failOs = [&] { return fail(CFileException::OsErrorToException(errno), errno); };
+    // Non-blocking, so that a pipe or a device cannot hold the open up before it is refused.
+    fd = ::open(pszFileName, (nFlags & ~O_TRUNC) | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return failOs();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return failOs();
+    if (!S_ISREG(st.st_mode))
+        return fail(CFileException::notRegularFile, S_ISDIR(st.st_mode) ? EISDIR : 0, st.st_mode & S_IFMT);
+    // Truncated only now that it is known to be a regular file.
+    if ((nFlags & O_TRUNC) && ::ftruncate(fd, 0) != 0) return failOs();
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return failOs();
+    return fd;
+}
+
 BOOL CFile::Open(const char* pszFileName, UINT nOpenFlags, CFileException* pError)
 {
     Close();
@@ -32,25 +75,16 @@ BOOL CFile::Open(const char* pszFileName, UINT nOpenFlags, CFileException* pErro
     const bool bCreate = nOpenFlags & modeCreate;
     const bool bReadWrite = nOpenFlags & modeReadWrite;
     const bool bWrite = bCreate || (nOpenFlags & modeWrite);
-    int fd = -1;
-    auto fail = [&](CFileException::Cause cause, int err) {
-        if (fd >= 0) ::close(fd);
-        if (pError) *pError = CFileException(cause, m_strFileName, err);
-        return FALSE;
-    };
-    auto failOs = [&] { return fail(CFileException::OsErrorToException(errno), errno); };
-    // Non-blocking, so that a pipe or a device cannot hold the open up before it is refused.
-    const int flags = (bReadWrite ? O_RDWR : bWrite ? O_WRONLY : O_RDONLY) | (bCreate ? O_CREAT : 0);
-    fd = ::open(pszFileName, flags | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) return failOs();
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return failOs();
-    if (!S_ISREG(st.st_mode)) return fail(CFileException::notRegularFile, S_ISDIR(st.st_mode) ? EISDIR : 0);
-    // Truncated only now that it is known to be a regular file.
-    if (bCreate && ::ftruncate(fd, 0) != 0) return failOs();
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return failOs();
+    const int flags = (bReadWrite ? O_RDWR : bWrite ? O_WRONLY : O_RDONLY) | (bCreate ? O_CREAT | O_TRUNC : 0);
+    const int fd = OpenRegularFile(pszFileName, flags, pError);
+    if (fd < 0) return FALSE;
     m_pFile = ::fdopen(fd, bReadWrite ? "r+b" : bWrite ? "wb" : "rb");
-    if (!m_pFile) return failOs();
+    if (!m_pFile) {
+        const int err = errno;
+        ::close(fd);
+        if (pError) *pError = CFileException(CFileException::OsErrorToException(err), m_strFileName, err);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -111,6 +145,36 @@ void CFile::Close()
         const int err = errno;
         throw CFileException(CFileException::OsErrorToException(err), m_strFileName, err);
     }
+}
+
+bool ReadFileContents(const char* pszFileName, std::string& bytes, CFileException* pError, std::size_t nMaxBytes)
+{
+    CFile file;
+    CFileException e(CFileException::none, pszFileName);
+    try {
+        if (!file.Open(pszFileName, CFile::modeRead, &e)) throw e;
+        if (file.GetLength() > nMaxBytes) throw CFileException(CFileException::tooLarge, pszFileName, EFBIG);
+        bytes.clear();
+        // Read to the end, not to the length seen at the start: the file may grow meanwhile.
+        char chunk[65536];
+        while (const UINT n = file.Read(chunk, sizeof chunk)) {
+            if (bytes.size() + n > nMaxBytes) throw CFileException(CFileException::tooLarge, pszFileName, EFBIG);
+            bytes.append(chunk, n);
+        }
+        return true;
+    } catch (const CFileException& failure) {
+        if (pError) *pError = failure;
+        bytes.clear();
+        return false;
+    }
+}
+
+bool ReadFileContents(const std::string& path, std::string& bytes, std::string* pError, std::size_t nMaxBytes)
+{
+    CFileException e(CFileException::none, path.c_str());
+    if (ReadFileContents(path.c_str(), bytes, &e, nMaxBytes)) return true;
+    if (pError) *pError = "cannot read " + path + " (" + e.Reason() + ")";
+    return false;
 }
 
 void CMemFile::Attach(const BYTE* pBuffer, UINT nBufferSize, UINT nGrowBytes)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "CString.h"
@@ -12,14 +13,17 @@
 class CFileException {
 public:
     // notRegularFile: a folder, a pipe, a device or a socket, where a file's bytes belong.
-    enum Cause { none, fileNotFound, accessDenied, genericException, diskFull, endOfFile, notRegularFile };
+    enum Cause { none, fileNotFound, accessDenied, genericException, diskFull, endOfFile, notRegularFile, tooLarge };
     CFileException(Cause cause, CString strFileName, int nOsError = 0)
         : m_cause(cause), m_strFileName(std::move(strFileName)), m_lOsError(nOsError) {}
     // The cause an errno value stands for.
     static Cause OsErrorToException(int nOsError);
+    // What went wrong, in words: "a folder, not a file".
+    std::string Reason() const;
     Cause m_cause;
     CString m_strFileName;
     int m_lOsError;
+    unsigned m_nFileType = 0;  // notRegularFile: what stands there instead (S_IFDIR, S_IFIFO, ...)
 };
 
 class CFile {
@@ -48,6 +52,19 @@ private:
     std::FILE* m_pFile = nullptr;
     CString m_strFileName;
 };
+
+// Opens pszFileName with the open(2) flags, only if it is a regular file: a folder, a named pipe,
+// a device or a socket is refused without waiting on it, and O_TRUNC cuts only a regular file.
+// The file descriptor, or -1 with *pError set when given.
+int OpenRegularFile(const char* pszFileName, int nFlags, CFileException* pError = nullptr);
+
+// Reads the whole of the regular file pszFileName names into bytes. A folder, a named pipe, a device
+// or a socket is refused without waiting on it, and so is a file longer than nMaxBytes. False, with
+// *pError set when given, when the bytes cannot be had.
+bool ReadFileContents(const char* pszFileName, std::string& bytes, CFileException* pError = nullptr,
+                      std::size_t nMaxBytes = SIZE_MAX);
+// The same, with the failure in words: "cannot read PATH (REASON)".
+bool ReadFileContents(const std::string& path, std::string& bytes, std::string* pError, std::size_t nMaxBytes = SIZE_MAX);
 
 // A file in memory: either growing (writing) or attached to caller-owned bytes (reading).
 class CMemFile : public CFile {

@@ -6,8 +6,7 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <string>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -17,6 +16,7 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;  // as many as the kernel follows
 constexpr gid_t kAnyGroup = static_cast<gid_t>(-1);
+constexpr std::size_t kCopyChunkBytes = 65536;
 
 // Every failure of one save names the path the user gave.
 class SaveError {
@@ -72,6 +72,18 @@ int WriteRefusal(const std::string& path, const struct stat& st)
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
+// Whether the target may be written, and what it is now: false when there is none yet.
+bool CheckTarget(const std::string& target, struct stat& st, const SaveError& error)
+{
+    if (::lstat(target.c_str(), &st) != 0) {
+        if (errno != ENOENT) error.Os(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) error.NotRegular(S_ISDIR(st.st_mode) ? EISDIR : 0);
+    if (const int err = WriteRefusal(target, st)) error.Os(err);
+    return true;
+}
+
 mode_t NewFileMode()
 {
     const mode_t mask = ::umask(0);
@@ -89,17 +101,22 @@ void WriteAll(int fd, std::span<const BYTE> bytes, const SaveError& error)
     }
 }
 
+// Reads up to buf's size; fewer only at the end.
+std::size_t ReadSome(int fd, std::span<BYTE> buf, const SaveError& error)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) error.Os(errno);
+    }
+}
+
 std::vector<BYTE> ReadAll(int fd, const SaveError& error)
 {
     std::vector<BYTE> bytes;
-    BYTE buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error.Os(errno);
-        if (n == 0) return bytes;
-        bytes.insert(bytes.end(), buf, buf + n);
-    }
+    std::vector<BYTE> buf(kCopyChunkBytes);
+    while (const std::size_t n = ReadSome(fd, buf, error)) bytes.insert(bytes.end(), buf.begin(), buf.begin() + n);
+    return bytes;
 }
 
 // The rename is done by now: a folder that cannot be flushed (some file systems refuse) leaves
@@ -110,42 +127,63 @@ void SyncFolder(const std::string& folder)
     if (fd.get() >= 0) ::fsync(fd.get());
 }
 
-// Writes bytes to a new file beside target, flushes it to disk and renames it over target.
-// Returns false, with nothing changed, when the new file cannot have the group gid.
-bool ReplaceByRename(const std::string& target, std::span<const BYTE> bytes, mode_t mode, gid_t gid, const SaveError& error)
+// A file for the new bytes where the target's folder takes none: unnamed, in the temporary folder.
+int UnnamedTempFile()
+{
+    const char* env = std::getenv("TMPDIR");
+    const std::string folder = env && env[0] == '/' ? env : "/tmp";
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+    std::string path = folder + "/.mirvanta-save-XXXXXX";  // a file system without unnamed files
+    const int named = ::mkostemp(path.data(), O_CLOEXEC);
+    if (named >= 0) ::unlink(path.c_str());
+    return named;
+}
+
+// "NAME~" holding bytes, renamed into place whole; false when the folder takes no new file.
+bool KeepBackup(const std::string& target, std::span<const BYTE> bytes, mode_t mode, const SaveError& error)
 {
     std::string tmp = FolderOf(target) + "/.mirvanta-save-XXXXXX";
-    UniqueFd fd(::mkstemp(tmp.data()));
-    if (fd.get() < 0) error.Os(errno);
+    UniqueFd fd(::mkostemp(tmp.data(), O_CLOEXEC));
+    if (fd.get() < 0) return false;
     struct RemoveUnlessRenamed {
         const std::string& path;
         bool bRenamed = false;
         ~RemoveUnlessRenamed() { if (!bRenamed) ::unlink(path.c_str()); }
     } guard{tmp};
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) error.Os(errno);
-    if (gid != kAnyGroup && st.st_gid != gid && ::fchown(fd.get(), kAnyGroup, gid) != 0) return false;
-    if (::fchmod(fd.get(), mode) != 0) error.Os(errno);
-    WriteAll(fd.get(), bytes, error);
-    if (::fsync(fd.get()) != 0) error.Os(errno);
-    if (fd.Close() != 0) error.Os(errno);
-    if (::rename(tmp.c_str(), target.c_str()) != 0) error.Os(errno);
+    try {
+        if (::fchmod(fd.get(), mode) != 0) error.Os(errno);
+        WriteAll(fd.get(), bytes, error);
+        if (::fsync(fd.get()) != 0 || fd.Close() != 0) error.Os(errno);
+    } catch (const CFileException&) {
+        return false;  // no room for a copy: the old bytes stay in memory
+    }
+    const std::string backup = target + "~";
+    if (::rename(tmp.c_str(), backup.c_str()) != 0) return false;
     guard.bRenamed = true;
-    SyncFolder(FolderOf(target));
     return true;
+}
+
+// Puts the bytes read from source over the file fd, and cuts it to their length.
+void CopyOver(int fd, int source, const SaveError& error)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0 || ::lseek(source, 0, SEEK_SET) != 0) error.Os(errno);
+    std::vector<BYTE> buf(kCopyChunkBytes);
+    while (const std::size_t n = ReadSome(source, buf, error)) WriteAll(fd, std::span(buf).first(n), error);
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(fd, end) != 0 || ::fsync(fd) != 0) error.Os(errno);
 }
 
 void Overwrite(int fd, std::span<const BYTE> bytes, const SaveError& error)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0) error.Os(errno);
     WriteAll(fd, bytes, error);
-    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error.Os(errno);
-    if (::fsync(fd) != 0) error.Os(errno);
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) error.Os(errno);
 }
 
-// Keeps the file itself (its other names, its owner): copies the old bytes to "NAME~", then writes
-// over them. If that fails half-way, the old bytes are put back as far as possible.
-void WriteInPlace(const std::string& target, const struct stat& seen, std::span<const BYTE> bytes, const SaveError& error)
+// Keeps the file itself (its other names, its owner): the old bytes are kept aside, then the new
+// ones from source are written over them. If that fails half-way, the old bytes are put back.
+void WriteInPlace(const std::string& target, const struct stat& seen, int source, const SaveError& error)
 {
     const UniqueFd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0) error.Os(errno);
@@ -154,36 +192,97 @@ void WriteInPlace(const std::string& target, const struct stat& seen, std::span<
     if (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino) error.Os(EAGAIN);  // replaced meanwhile
     const std::vector<BYTE> old = ReadAll(fd.get(), error);
     // A copy of someone else's file stays private to whoever saved it.
-    const mode_t backupMode = st.st_uid == ::geteuid() ? (st.st_mode & 0666) : 0600;
-    ReplaceByRename(target + "~", old, backupMode, kAnyGroup, error);
+    KeepBackup(target, old, st.st_uid == ::geteuid() ? (st.st_mode & 0666) : 0600, error);
     try {
-        Overwrite(fd.get(), bytes, error);
+        CopyOver(fd.get(), source, error);
     } catch (const CFileException&) {
-        try {
-            Overwrite(fd.get(), old, error);
-        } catch (const CFileException&) {  // the copy beside it still holds them
-        }
+        Overwrite(fd.get(), old, error);  // the same room the old bytes had
         throw;
     }
 }
 
 }  // namespace
 
-void SaveFileContents(const char* pszPathName, std::span<const BYTE> bytes)
+CSaveFile::CSaveFile(const char* pszPathName) : m_strName(pszPathName)
 {
-    const SaveError error(pszPathName);
-    const std::string target = FollowLinks(pszPathName, error);
+    const SaveError error(m_strName.c_str());
+    m_strTarget = FollowLinks(m_strName, error);
     struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0) {
-        if (errno != ENOENT) error.Os(errno);
-        ReplaceByRename(target, bytes, NewFileMode(), kAnyGroup, error);
+    const bool bExists = CheckTarget(m_strTarget, st, error);
+    std::string tmp = FolderOf(m_strTarget) + "/.mirvanta-save-XXXXXX";
+    m_fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (m_fd >= 0) {
+        m_strTemp = tmp;
         return;
     }
-    if (!S_ISREG(st.st_mode)) error.NotRegular(S_ISDIR(st.st_mode) ? EISDIR : 0);
-    if (const int err = WriteRefusal(target, st)) error.Os(err);
-    // A rename makes a new file: other names of the old one would keep the old song, and the new
-    // one would belong to whoever saves.
-    const bool bRenameKeepsTheFile = st.st_nlink == 1 && st.st_uid == ::geteuid();
-    if (bRenameKeepsTheFile && ReplaceByRename(target, bytes, st.st_mode & 07777, st.st_gid, error)) return;
-    WriteInPlace(target, st, bytes, error);
+    const int err = errno;
+    if (bExists) m_fd = UnnamedTempFile();  // the file is written in place at the end
+    if (m_fd < 0) error.Os(err);
+}
+
+CSaveFile::~CSaveFile()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    if (!m_strTemp.empty()) ::unlink(m_strTemp.c_str());
+}
+
+void CSaveFile::Write(std::span<const BYTE> bytes)
+{
+    WriteAll(m_fd, bytes, SaveError(m_strName.c_str()));
+    m_nLength += bytes.size();
+}
+
+void CSaveFile::WriteAt(std::uint64_t nOffset, std::span<const BYTE> bytes)
+{
+    const SaveError error(m_strName.c_str());
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(m_fd, bytes.data(), bytes.size(), static_cast<off_t>(nOffset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error.Os(errno);
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+        nOffset += static_cast<std::uint64_t>(n);
+    }
+}
+
+void CSaveFile::Commit()
+{
+    const SaveError error(m_strName.c_str());
+    if (m_fd < 0) error.Os(EBADF);
+    if (::fsync(m_fd) != 0) error.Os(errno);
+    struct stat st {};
+    const bool bExists = CheckTarget(m_strTarget, st, error);
+    if (!m_strTemp.empty()) {
+        // A rename makes a new file: other names of the old one would keep the old bytes, and the
+        // new one would belong to whoever saves.
+        const bool bRenameKeepsTheFile = !bExists || (st.st_nlink == 1 && st.st_uid == ::geteuid());
+        const bool bGroupKept = !bExists || ::fchown(m_fd, kAnyGroup, st.st_gid) == 0;
+        if (bRenameKeepsTheFile && bGroupKept) {
+            if (::fchmod(m_fd, bExists ? st.st_mode & 07777 : NewFileMode()) != 0) error.Os(errno);
+            if (::close(std::exchange(m_fd, -1)) != 0) error.Os(errno);
+            if (::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) error.Os(errno);
+            m_strTemp.clear();
+            SyncFolder(FolderOf(m_strTarget));
+            return;
+        }
+    }
+    if (!bExists) error.Os(ENOENT);  // gone while the new bytes were written elsewhere
+    WriteInPlace(m_strTarget, st, m_fd, error);
+}
+
+void SaveFileContents(const char* pszPathName, std::span<const BYTE> bytes)
+{
+    CSaveFile file(pszPathName);
+    file.Write(bytes);
+    file.Commit();
+}
+
+bool SaveFileContents(const std::string& path, std::string_view bytes, std::string* pError)
+{
+    try {
+        SaveFileContents(path.c_str(), std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+        return true;
+    } catch (const CFileException& e) {
+        if (pError) *pError = e.Reason();
+        return false;
+    }
 }

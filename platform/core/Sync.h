@@ -26,9 +26,9 @@ private:
     std::recursive_timed_mutex m_mutex;
 };
 
-// A named lock held across processes of the same user: an advisory lock on a file in the user's
-// lock folder (UserLockDir), opened when the lock is taken and closed when it is given back. Not
-// owned at construction.
+// A named lock held across processes of the same user, whatever their environment: an abstract
+// Unix socket named by the user id and the name, bound while the lock is held. Not owned at
+// construction.
 class CMutex : public CSyncObject {
 public:
     CMutex(BOOL bInitiallyOwn = FALSE, const char* pszName = nullptr);
@@ -38,14 +38,14 @@ public:
 
     BOOL Lock(DWORD nTimeoutMs) override;
     BOOL Unlock() override;
-    // Where the lock file of the last Lock was; empty for an unnamed mutex.
+    // The socket name of the last Lock ("@mirvanta-UID-NAME"); empty for an unnamed mutex.
     const CString& GetLockPath() const { return m_strPath; }
-    // After a Lock that failed: 0 when another holder has the lock, else why no lock file could
-    // be had at all (an errno value).
+    // After a Lock that failed: 0 when another process of the user's has the lock, else why the
+    // lock could not be had at all (an errno value; EADDRINUSE: another user holds the name).
     int GetLockFileError() const { return m_nFileError; }
 
 private:
-    // Takes the lock file, waiting until deadline at most (for ever when bWaitForever).
+    // Takes the socket name, waiting until deadline at most (for ever when bWaitForever).
     bool LockFile(std::chrono::steady_clock::time_point deadline, bool bWaitForever);
 
     CString m_strName;

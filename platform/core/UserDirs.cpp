@@ -38,15 +38,28 @@ std::string XdgBase(const char* var, const char* fallback)
     return home.empty() ? "" : home + "/" + fallback;
 }
 
-// Makes path and its missing parents with mode 0700, as XDG asks for its folders; the last
-// failure other than "exists", or 0.
-int MakeFolders(const std::string& path)
+// Makes the missing folders of path below anchor with mode 0700, as XDG asks for its folders;
+// nothing when anchor is no folder (a home that is not there stays not there). The last failure
+// other than "exists", or 0.
+int MakeFoldersBelow(const std::string& anchor, const std::string& path)
 {
+    struct stat st {};
+    if (::stat(anchor.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
     int err = 0;
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', anchor.size() + 1);; slash = path.find('/', slash + 1)) {
         if (::mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST) err = errno;
         if (slash == std::string::npos) return err;
     }
+}
+
+// Where folders may be made for base: the home when base lies in it, else the folder above base.
+std::string AnchorOf(const std::string& base)
+{
+    const std::string home = HomeDir();
+    if (!home.empty() && base.starts_with(home + "/")) return home;
+    const std::size_t slash = base.rfind('/');
+    return slash == 0 ? "/" : base.substr(0, slash);
 }
 
 CString Result(const std::string& path, int err, int* pError)
@@ -60,7 +73,7 @@ CString ProgramFolder(const std::string& base, int* pError)
 {
     if (base.empty()) return Result(base, ENOENT, pError);
     const std::string dir = base + "/" + kProgramFolder;
-    const int made = MakeFolders(dir);
+    const int made = MakeFoldersBelow(AnchorOf(base), dir);
     const int err = PrivacyProblem(dir);
     return Result(dir, err == ENOENT && made ? made : err, pError);
 }
@@ -70,13 +83,6 @@ CString ProgramFolder(const std::string& base, int* pError)
 CString UserHomeDir()
 {
     return HomeDir();
-}
-
-CString UserLockDir(int* pError)
-{
-    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && xdg[0] == '/' && PrivacyProblem(xdg) == 0)
-        return Result(xdg, 0, pError);
-    return UserCacheDir(pError);
 }
 
 CString UserCacheDir(int* pError)

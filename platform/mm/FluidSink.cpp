@@ -12,6 +12,7 @@
 #include "platform/mm/Clock.h"
 #include "platform/mm/Midi.h"
 #include "platform/mm/MidiOutput.h"
+#include "platform/mm/WavFile.h"
 
 namespace mm {
 namespace {
@@ -52,38 +53,15 @@ std::string FluidError(const char* what)
     return g_fluidError.empty() ? std::string(what) : std::string(what) + ": " + g_fluidError;
 }
 
-void PutLE(std::FILE* f, std::uint32_t v, int n)
-{
-    for (int i = 0; i < n; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
-}
-
-void WriteWavHeader(std::FILE* f, std::uint32_t nDataBytes)
-{
-    std::fseek(f, 0, SEEK_SET);
-    std::fwrite("RIFF", 1, 4, f);
-    PutLE(f, 36 + nDataBytes, 4);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    PutLE(f, 16, 4);
-    PutLE(f, 1, 2);  // PCM
-    PutLE(f, 2, 2);  // stereo
-    PutLE(f, kSampleRateHz, 4);
-    PutLE(f, kSampleRateHz * 4, 4);
-    PutLE(f, 4, 2);
-    PutLE(f, 16, 2);
-    std::fwrite("data", 1, 4, f);
-    PutLE(f, nDataBytes, 4);
-}
-
 class FluidSink : public MidiSink {
 public:
     FluidSink() = default;
     ~FluidSink() override
     {
         if (m_driver) delete_fluid_audio_driver(m_driver);
-        if (m_wav) {
+        if (m_wav && m_bRendering) {
             RenderUntil(NowMs());
-            WriteWavHeader(m_wav, static_cast<std::uint32_t>(m_nFramesWritten * 4));
-            std::fclose(m_wav);
+            m_wav->Finish();
         }
         if (m_synth) delete_fluid_synth(m_synth);
         if (m_settings) delete_fluid_settings(m_settings);
@@ -101,9 +79,8 @@ public:
         fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
         // The file first: a wrong path should not cost the SoundFont's loading time.
         if (pszWavPath) {
-            m_wav = std::fopen(pszWavPath, "wb");
-            if (!m_wav) return Fail(pError, std::string("cannot write ") + pszWavPath);
-            WriteWavHeader(m_wav, 0);
+            m_wav = std::make_unique<WavWriter>(pszWavPath, kSampleRateHz);
+            if (!m_wav->Open(pError)) return false;
         }
         m_synth = new_fluid_synth(m_settings);
         if (!m_synth) return Fail(pError, FluidError("FluidSynth could not start"));
@@ -111,6 +88,7 @@ public:
         if (fluid_synth_sfload(m_synth, font.c_str(), 1) == FLUID_FAILED)
             return Fail(pError, FluidError(("no SoundFont at " + font + " (set MIRVANTA_SOUNDFONT)").c_str()));
         m_dStartMs = NowMs();
+        m_bRendering = m_wav != nullptr;  // a file is made only by an output that opened
         return m_wav || OpenAudioDriver(pError);
     }
 
@@ -176,7 +154,7 @@ private:
         while (m_nFramesWritten < target) {
             const int n = static_cast<int>(std::min<long long>(kRenderChunkFrames, target - m_nFramesWritten));
             fluid_synth_write_s16(m_synth, n, m_buffer, 0, 2, m_buffer, 1, 2);
-            std::fwrite(m_buffer, sizeof(short), static_cast<std::size_t>(n) * 2, m_wav);
+            m_wav->Append(m_buffer, static_cast<std::size_t>(n));
             m_nFramesWritten += n;
         }
     }
@@ -184,7 +162,8 @@ private:
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     fluid_audio_driver_t* m_driver = nullptr;
-    std::FILE* m_wav = nullptr;
+    std::unique_ptr<WavWriter> m_wav;
+    bool m_bRendering = false;
     double m_dStartMs = 0;
     long long m_nFramesWritten = 0;
     short m_buffer[kRenderChunkFrames * 2] = {};

@@ -33,6 +33,7 @@ protected:
         m_dataHome.emplace("XDG_DATA_HOME", dataHome);
         std::filesystem::remove_all(ConfigHome());
         m_configHome.emplace("XDG_CONFIG_HOME", ConfigHome());
+        m_cacheHome.emplace("XDG_CACHE_HOME", ::testing::TempDir() + "mirvanta-app-cache");
     }
     void TearDown() override
     {
@@ -45,6 +46,8 @@ protected:
         std::filesystem::remove_all(ConfigHome());
         m_dataHome.reset();
         m_configHome.reset();
+        std::filesystem::remove_all(std::getenv("XDG_CACHE_HOME"));
+        m_cacheHome.reset();
         offline::End();
     }
 
@@ -101,6 +104,7 @@ protected:
 private:
     std::optional<ScopedEnv> m_dataHome;
     std::optional<ScopedEnv> m_configHome;
+    std::optional<ScopedEnv> m_cacheHome;
     std::vector<std::string> m_args;
     std::vector<char*> m_argv;
 };

@@ -5,12 +5,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "AppFixture.h"
 #include "platform/core/Sync.h"
 #include "res/Texts.h"
-#include "tests/platform/core/ScopedEnv.h"
+#include "tests/platform/core/LockSquatter.h"
 
 namespace {
 
@@ -76,10 +75,9 @@ TEST_F(AppTest, ASecondStartWithAFileNamesTheFileItDidNotOpen)
 
 TEST_F(AppTest, WhenNoInstanceLockCanBeMadeTheUserDecidesWhetherToStart)
 {
-    const std::string file = ::testing::TempDir() + "not-a-folder";
-    std::ofstream(file) << "x";
-    ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
-    ScopedEnv cacheUnderAFile("XDG_CACHE_HOME", file + "/cache");
+    if (::geteuid() != 0) GTEST_SKIP() << "taking the lock's name as another user needs root";
+    const LockSquatter squatter("MirvantaMutex");
+    ASSERT_TRUE(squatter.Held());
 
     uitest::QueueMessageBoxAnswer(IDNO);
     EXPECT_FALSE(Start());

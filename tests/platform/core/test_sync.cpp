@@ -4,13 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "LockSquatter.h"
 #include "ScopedEnv.h"
 #include "platform/core/Sync.h"
 #include "platform/core/UserDirs.h"
@@ -18,8 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t kOtherUser = 54321;
 
 // A private runtime folder and a cache folder for the test, as a desktop session has.
 class NamedLock : public ::testing::Test {
@@ -52,12 +52,13 @@ protected:
 
 // Forks a child that takes the lock and reports through its exit code: 0 got it, 1 refused.
 // The child measures its own wait and fails with 2 if a refusal took far longer than asked.
-// pszTmpDir, when given, is the child's TMPDIR.
-int LockInChild(DWORD nTimeoutMs, const char* pszTmpDir = nullptr)
+// pszVar, when given, is set to pszValue in the child (removed when that is null).
+int LockInChild(DWORD nTimeoutMs, const char* pszVar = nullptr, const char* pszValue = nullptr)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (pszTmpDir) ::setenv("TMPDIR", pszTmpDir, 1);
+        if (pszVar && pszValue) ::setenv(pszVar, pszValue, 1);
+        else if (pszVar) ::unsetenv(pszVar);
         CMutex mutex(FALSE, "MirvantaTestMutex");
         CSingleLock lock(&mutex);
         const auto t0 = std::chrono::steady_clock::now();
@@ -86,79 +87,65 @@ TEST_F(NamedLock, ASecondProcessIsRefusedPromptlyAndSucceedsAfterRelease)
     EXPECT_EQ(LockInChild(100), 0);
 }
 
-TEST_F(NamedLock, TheLockFileLivesInThePrivateRuntimeDirectory)
+// One user started from a desktop, a terminal without a session and with another home once ran
+// three instances: the lock is the user's, not the environment's.
+TEST_F(NamedLock, EveryStartOfTheUserMeetsAtOneLockWhateverItsEnvironment)
 {
+    const std::string other = MakeFolder("other");
+    const struct { const char* var; const char* value; } cases[] = {
+        {"XDG_RUNTIME_DIR", other.c_str()},
+        {"XDG_RUNTIME_DIR", nullptr},
+        {"HOME", other.c_str()},
+        {"HOME", "/nonexistent/home"},
+        {"XDG_CACHE_HOME", other.c_str()},
+        {"TMPDIR", other.c_str()},
+    };
     CMutex mutex(FALSE, "MirvantaTestMutex");
     CSingleLock lock(&mutex);
     ASSERT_TRUE(lock.Lock(100));
-    EXPECT_EQ(mutex.GetLockPath().str(), m_dir + "/MirvantaTestMutex.lock");
-}
-
-TEST_F(NamedLock, AWorldWritableRuntimeDirectoryIsNotTrusted)
-{
-    ::chmod(m_dir.c_str(), 0777);
-    EXPECT_EQ(UserLockDir().str(), m_dir + "/cache/mirvanta");
-}
-
-// Without a usable runtime folder, a temporary folder that is missing, a link or someone else's
-// once switched the lock off, and two starts with different TMPDIR both ran. The cache folder is
-// the same for every start of the user's.
-TEST_F(NamedLock, WithoutARuntimeFolderEveryStartMeetsAtOneLockInTheCacheFolder)
-{
-    const std::string uidFolder = "/mirvanta-" + std::to_string(::geteuid());
-    const std::string tmpLink = MakeFolder("tmp-link");
-    fs::create_directory_symlink(MakeFolder("elsewhere"), tmpLink + uidFolder);
-    const std::string tmpForeign = MakeFolder("tmp-foreign");
-    MakeFolder("tmp-foreign" + uidFolder);
-    const bool bForeign = ::chown((tmpForeign + uidFolder).c_str(), kOtherUser, kOtherUser) == 0;
-    const struct { const char* what; std::string parentTmp, childTmp; } cases[] = {
-        {"the temporary folder is missing", m_dir + "/missing", m_dir + "/missing"},
-        {"our folder in it is a link", tmpLink, tmpLink},
-        {"our folder in it is someone else's", bForeign ? tmpForeign : tmpLink, bForeign ? tmpForeign : tmpLink},
-        {"two starts with different temporary folders", MakeFolder("tmp-a"), MakeFolder("tmp-b")},
-    };
-    ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
+    EXPECT_EQ(mutex.GetLockPath().str(), "@mirvanta-" + std::to_string(::geteuid()) + "-MirvantaTestMutex");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ScopedEnv tmp("TMPDIR", c.parentTmp);
-        CMutex mutex(FALSE, "MirvantaTestMutex");
-        CSingleLock lock(&mutex);
-        ASSERT_TRUE(lock.Lock(100));
-        EXPECT_EQ(mutex.GetLockPath().str(), m_dir + "/cache/mirvanta/MirvantaTestMutex.lock");
-        EXPECT_EQ(LockInChild(100, c.childTmp.c_str()), 1);
+        SCOPED_TRACE(std::string(c.var) + "=" + (c.value ? c.value : "(unset)"));
+        EXPECT_EQ(LockInChild(100, c.var, c.value), 1);
     }
+    lock.Unlock();
+    EXPECT_EQ(LockInChild(100, "XDG_RUNTIME_DIR", nullptr), 0);
 }
 
-// A lock that guards nothing must not be granted: Lock fails and says why.
-TEST_F(NamedLock, WhenNoLockFileCanBeHadTheLockIsNotGranted)
+// A name another user took first guards nothing of ours: the lock is not granted and says why, so
+// that the program can ask the user instead of refusing to start.
+TEST_F(NamedLock, ANameHeldByAnotherUserIsNoLock)
 {
-    std::ofstream(m_dir + "/file") << "x";
-    fs::create_directory_symlink(MakeFolder("private"), MakeFolder("linked") + "/mirvanta");
-    MakeFolder("theirs/mirvanta");
-    const bool bForeign = ::chown((m_dir + "/theirs/mirvanta").c_str(), kOtherUser, kOtherUser) == 0;
-    MakeFolder("shared/mirvanta", 0777);
-    const struct { const char* what; std::string cacheHome; } cases[] = {
-        {"the cache home is under a file", m_dir + "/file/cache"},
-        {"the program's cache folder is a link", m_dir + "/linked"},
-        {"the program's cache folder is someone else's", bForeign ? m_dir + "/theirs" : m_dir + "/linked"},
-        {"the program's cache folder is writable by all", m_dir + "/shared"},
-    };
-    ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
+    if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+    const LockSquatter squatter("MirvantaTestMutex");
+    ASSERT_TRUE(squatter.Held());
+    CMutex mutex(FALSE, "MirvantaTestMutex");
+    CSingleLock lock(&mutex);
+    EXPECT_FALSE(lock.Lock(100));
+    EXPECT_EQ(mutex.GetLockFileError(), EADDRINUSE);
+}
+
+// A home that is not there is not made: the program's folders go only below one that is.
+TEST_F(NamedLock, AMissingHomeIsNotMade)
+{
+    ScopedEnv home("HOME", m_dir + "/missing/home");
+    const struct { const char* var; CString (*folder)(int*); } cases[] = {
+        {"XDG_CACHE_HOME", UserCacheDir}, {"XDG_DATA_HOME", UserDataDir}, {"XDG_CONFIG_HOME", UserConfigDir}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ScopedEnv cache("XDG_CACHE_HOME", c.cacheHome);
-        CMutex mutex(FALSE, "MirvantaTestMutex");
-        CSingleLock lock(&mutex);
-        EXPECT_FALSE(lock.Lock(100));
-        EXPECT_NE(mutex.GetLockFileError(), 0);
+        SCOPED_TRACE(c.var);
+        ScopedEnv unset(c.var, nullptr);
+        int err = 0;
+        EXPECT_TRUE(c.folder(&err).IsEmpty());
+        EXPECT_EQ(err, ENOENT);
     }
+    EXPECT_FALSE(fs::exists(m_dir + "/missing"));
 }
 
 // The XDG rules: an absolute XDG_CACHE_HOME / XDG_DATA_HOME, else the usual folder in the home;
 // what is made is private.
 TEST_F(NamedLock, TheUserFoldersFollowTheXdgVariablesElseTheHome)
 {
-    ScopedEnv home("HOME", m_dir + "/home");
+    ScopedEnv home("HOME", MakeFolder("home"));
     const struct { const char* var; const char* value; CString (*folder)(int*); std::string expected; } cases[] = {
         {"XDG_CACHE_HOME", "/set", UserCacheDir, m_dir + "/set/mirvanta"},
         {"XDG_CACHE_HOME", "relative", UserCacheDir, m_dir + "/home/.cache/mirvanta"},
