@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QHBoxLayout>
@@ -118,7 +119,11 @@ BOOL ShowHelpWindow(const CString& path, const HelpWindowTexts& texts)
     if (!file.isFile()) return FALSE;
     static QPointer<QWidget> window;
     if (!window) {
-        window = new QWidget(nullptr, Qt::Window);
+        // A window of the main window's: it goes when the program's window goes.
+        QWidget* owner = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow*>(w)) owner = w;
+        window = new QWidget(owner, Qt::Window);
         window->setObjectName("helpWindow");  // closed, it only hides: shown again as it was left
         auto* page = new QTextBrowser(window);
         page->setObjectName("helpPage");
