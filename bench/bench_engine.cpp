@@ -7,6 +7,7 @@
 #include "res/Resources.h"
 #include "tests/fingering/GeneratedSong.h"
 #include "tools/ToolCommon.h"
+#include "song/Song.h"
 
 namespace {
 
@@ -56,6 +57,42 @@ BENCHMARK(BM_EngineGeneratedSong)
     ->ArgNames({"seed", "repair"})
     ->ArgsProduct({{1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// A strummed song: 200 measures of four-note chords from five shapes, nNotes a measure; the time
+// a note takes must not grow with the notes around it in its measure.
+void GenerateStrummedSong(CSong& doc, int nNotes)
+{
+    static const int kShapes[5][4] = {
+        {48, 52, 55, 60}, {45, 52, 57, 60}, {53, 57, 60, 65}, {43, 50, 55, 59}, {40, 47, 52, 55}};
+    doc.ResetToNewSong();
+    for (int m = 1; m < 200; ++m) doc.AppendMeasure();
+    const int nOnsets = nNotes / 4;
+    const int nStep = MeasureLength(doc.m_pFirstMeasure) / nOnsets;
+    int k = 0;
+    for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
+        for (int i = 0; i < nOnsets; ++i, ++k)
+            for (int nPitch : kShapes[(k / 3) % 5]) {
+                auto* n = new Note{};
+                n->nPitch = nPitch;
+                n->nStart = i * nStep;
+                n->nDuration = nStep;
+                AppendNote(m, n);
+            }
+}
+
+void BM_EngineNotesPerMeasure(benchmark::State& state)
+{
+    CSong doc;
+    GenerateStrummedSong(doc, static_cast<int>(state.range(0)));
+    FingeringEngine::RunOptions options;
+    options.bRepair = false;
+    for (auto _ : state) benchmark::DoNotOptimize(FingeringEngine::Run(&doc, options));
+    state.counters["per_note"] = benchmark::Counter(static_cast<double>(doc.CountAllNotes()),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EngineNotesPerMeasure)->ArgName("notes")->Arg(12)->Arg(24)->Arg(48)->Arg(96)->Arg(192)->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 

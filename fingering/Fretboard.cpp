@@ -44,6 +44,21 @@ Note* FindNoteByOrdinal(const Measure* pMeasure, int nOrdinal)
     return nullptr;
 }
 
+Note* FindNoteNear(const Note* pNear, int nOrdinal)
+{
+    const bool bForward = pNear->nOrdinal < nOrdinal;
+    const Note* n = pNear;
+    while (n && n->nOrdinal != nOrdinal && (n->nOrdinal < nOrdinal) == bForward) n = bForward ? n->pNext : n->pPrev;
+    if (n && n->nOrdinal == nOrdinal) return const_cast<Note*>(n);
+    return FindNoteByOrdinal(pNear->pMeasure, nOrdinal);
+}
+
+const Note* OnsetFirst(const Note* pNote)
+{
+    while (pNote->pPrev && pNote->pPrev->nStart == pNote->nStart) pNote = pNote->pPrev;
+    return pNote;
+}
+
 Note* NextOnsetNote(const Note* pNote, bool bForward)
 {
     const Note* n = pNote;
@@ -136,26 +151,49 @@ int CollectChord(const Note* pNote, NoteFilter filter, bool bIncludeSelf, ChordS
     return CollectAround(pNote, filter, bIncludeSelf, false, set);
 }
 
+namespace {
+
+const Note* FirstAt(const Measure* pMeasure, int nTime)
+{
+    const Note* n = pMeasure->pFirstNote;
+    while (n && n->nStart != nTime) n = n->pNext;
+    return n;
+}
+
+}  // namespace
+
+int CollectOnsetOf(const Note* pOnsetNote, NoteFilter filter, ChordSet& set)
+{
+    set.count = 0;
+    for (const Note* n = OnsetFirst(pOnsetNote); n && n->nStart == pOnsetNote->nStart; n = n->pNext)
+        if (Accepts(n, filter) && !AddChord(set, n)) return ChordResult(set);
+    return set.count;
+}
+
 int CollectOnset(const Measure* pMeasure, int nTime, NoteFilter filter, ChordSet& set)
 {
     set.count = 0;
-    for (const Note* n = pMeasure->pFirstNote; n; n = n->pNext)
-        if (n->nStart == nTime && Accepts(n, filter) && !AddChord(set, n)) return ChordResult(set);
-    return set.count;
+    const Note* n = FirstAt(pMeasure, nTime);
+    return n ? CollectOnsetOf(n, filter, set) : 0;
+}
+
+int CollectAdjacentOnsetOf(const Note* pOnsetNote, bool bForward, NoteFilter filter, ChordSet& set)
+{
+    set.count = 0;
+    const Note* n = OnsetFirst(pOnsetNote);
+    if (bForward)
+        while (n && n->nStart == pOnsetNote->nStart) n = n->pNext;
+    else
+        n = n->pPrev;
+    if (!n) return -1;
+    return CollectOnsetOf(n, filter, set);
 }
 
 int CollectAdjacentOnset(const Measure* pMeasure, int nTime, bool bForward, NoteFilter filter, ChordSet& set)
 {
     set.count = 0;
-    const Note* n = pMeasure->pFirstNote;
-    while (n && n->nStart != nTime) n = n->pNext;
-    if (!n) return -1;
-    if (bForward)
-        while (n && n->nStart == nTime) n = n->pNext;
-    else
-        n = n->pPrev;
-    if (!n) return -1;
-    return CollectOnset(pMeasure, n->nStart, filter, set);
+    const Note* n = FirstAt(pMeasure, nTime);
+    return n ? CollectAdjacentOnsetOf(n, bForward, filter, set) : -1;
 }
 
 int CollectDuring(const Note* pNote, NoteFilter filter, bool bIncludeSelf, bool bToNextOnset, SpanSet& set)
