@@ -1,6 +1,7 @@
 #include "fingering/FingeringEngine.h"
 
 #include "song/Song.h"
+#include "fingering/CompletionPass.h"
 #include "fingering/FingerRules.h"
 #include "fingering/MeasureStages.h"
 #include "fingering/NeighbourRules.h"
@@ -100,7 +101,7 @@ int Run(CSong* pSong, const RunOptions& options)
     FinalPass(pSong, t);
     if (options.bRepair) {
         RepairSong(pSong, options.pRepairStats);
-        recording.CreditRepair(*pSong);
+        recording.CreditRepair(*pSong, CompleteFingering(pSong));
     }
     recording.CreditUserValues(*pSong);
     bool bOpen = false;
