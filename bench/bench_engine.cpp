@@ -7,7 +7,12 @@
 #include "res/Resources.h"
 #include "tests/fingering/GeneratedSong.h"
 #include "tools/ToolCommon.h"
+#include <sstream>
+#include <string>
+
+#include "bench/BenchSong.h"
 #include "song/Song.h"
+#include "song/SongText.h"
 
 namespace {
 
@@ -80,10 +85,20 @@ void GenerateStrummedSong(CSong& doc, int nNotes)
             }
 }
 
+// An arpeggio over the whole neck, nNotes single notes a measure (the benchmarks' usual song).
+void GenerateArpeggioSong(CSong& doc, int nNotes)
+{
+    std::istringstream in(GeneratedSongText(200, nNotes));
+    std::string error;
+    int nTempo = 0;
+    ParseSongText(in, doc, nTempo, &error);
+}
+
 void BM_EngineNotesPerMeasure(benchmark::State& state)
 {
     CSong doc;
-    GenerateStrummedSong(doc, static_cast<int>(state.range(0)));
+    if (state.range(1)) GenerateStrummedSong(doc, static_cast<int>(state.range(0)));
+    else GenerateArpeggioSong(doc, static_cast<int>(state.range(0)));
     FingeringEngine::RunOptions options;
     options.bRepair = false;
     for (auto _ : state) benchmark::DoNotOptimize(FingeringEngine::Run(&doc, options));
@@ -91,8 +106,10 @@ void BM_EngineNotesPerMeasure(benchmark::State& state)
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_EngineNotesPerMeasure)->ArgName("notes")->Arg(12)->Arg(24)->Arg(48)->Arg(96)->Arg(192)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_EngineNotesPerMeasure)
+    ->ArgNames({"notes", "strummed"})
+    ->ArgsProduct({{12, 24, 48, 96, 192}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

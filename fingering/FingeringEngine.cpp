@@ -89,6 +89,7 @@ int Run(CSong* pSong, const RunOptions& options)
 {
     const Tuning t = pSong->m_nTuning;
     PrepareSong(pSong);
+    const SoundingReach reach(*pSong);
     Recording recording(options.pReasons, *pSong);
     for (int nPass = 0; nPass < kPasses; ++nPass) {
         int nMeasures = 0;

@@ -58,6 +58,16 @@ using Tuning = const int*;  // six open-string pitches, index 0 = first string
 int FretOnString(int nPitch, int nString, Tuning tuning);
 int OpenStringOf(int nPitch, Tuning tuning);
 
+// While it lives (one engine run: the song prepared, no length changing), each measure's longest
+// note bounds how far back the collectors look for notes still sounding.
+class SoundingReach {
+public:
+    explicit SoundingReach(const CSong& song);
+    ~SoundingReach();
+    SoundingReach(const SoundingReach&) = delete;
+    SoundingReach& operator=(const SoundingReach&) = delete;
+};
+
 // Note lookup.
 Note* FindNoteByOrdinal(const Measure* pMeasure, int nOrdinal);
 Note* NextOnsetNote(const Note* pNote, bool bForward);

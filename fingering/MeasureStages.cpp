@@ -1,5 +1,9 @@
 #include "fingering/MeasureStages.h"
 
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "fingering/RuleRecorder.h"
 
 namespace Fingering {
@@ -285,8 +289,12 @@ void CopyThreeNoteFigures(Measure* pMeasure)
     Note* notes[kMaxNotesPerMeasure];
     int n = 0;
     for (Note* x = pMeasure->pFirstNote; x && n < kMaxNotesPerMeasure; x = x->pNext) notes[n++] = x;
+    // A figure can only repeat one whose first note has its pitch and length.
+    std::map<std::pair<int, int>, std::vector<int>> starts;
+    for (int i = 0; i + 2 < n; ++i) starts[{notes[i]->nPitch, notes[i]->nDuration}].push_back(i);
     for (int a = 0; a + 2 < n; ++a)
-        for (int b = a + 3; b + 2 < n; ++b) {
+        for (int b : starts[{notes[a]->nPitch, notes[a]->nDuration}]) {
+            if (b < a + 3) continue;
             bool bMatch = true;
             for (int i = 0; i < 3 && bMatch; ++i) {
                 const Note* x = notes[a + i];
