@@ -1,5 +1,6 @@
 #include "fingering/CompletionPass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -72,14 +73,12 @@ std::vector<PositionCandidate> Choices(const Note* n, Tuning t)
     return out;
 }
 
-// Every note sounding with x, other than the ones in skip, lets x stand at p.
-bool Fits(const Note* x, const PositionCandidate& p, const std::vector<Note*>& skip)
+// Every note sounding with x, other than the first nSkip of skip, lets x stand at p.
+bool Fits(const Note* x, const PositionCandidate& p, Note* const* skip = nullptr, size_t nSkip = 0)
 {
     for (const Note* o = x->pMeasure->pFirstNote; o; o = o->pNext) {
-        if (!SoundTogether(x, o) || !Placed(o)) continue;
-        bool bSkipped = false;
-        for (const Note* s : skip) bSkipped = bSkipped || s == o;
-        if (!bSkipped && PairFault(p, PlacementOf(o)) != HandFault::None) return false;
+        if (!SoundTogether(x, o) || !Placed(o) || std::find(skip, skip + nSkip, o) != skip + nSkip) continue;
+        if (PairFault(p, PlacementOf(o)) != HandFault::None) return false;
     }
     return true;
 }
@@ -91,17 +90,20 @@ struct Neighbour {
     long long nTime = 0;
 };
 
-Neighbour HandBeside(const std::vector<Onset>& onsets, size_t k, bool bForward)
+// The nearest onset with stopped notes after each onset, as the song stands.
+std::vector<Neighbour> HandsAfter(const std::vector<Onset>& onsets)
 {
-    Neighbour out;
-    if (bForward) {
-        for (size_t j = k + 1; j < onsets.size() && !out.bFound; ++j)
-            if ((out.bFound = IndexOf(onsets[j], out.index))) out.nTime = onsets[j].nTime;
-    } else {
-        for (size_t j = k; j-- > 0 && !out.bFound;)
-            if ((out.bFound = IndexOf(onsets[j], out.index))) out.nTime = onsets[j].nTime;
+    std::vector<Neighbour> after(onsets.size());
+    Neighbour next;
+    for (size_t k = onsets.size(); k-- > 0;) {
+        after[k] = next;
+        Neighbour here;
+        if ((here.bFound = IndexOf(onsets[k], here.index))) {
+            here.nTime = onsets[k].nTime;
+            next = here;
+        }
     }
-    return out;
+    return after;
 }
 
 struct HandAround {
@@ -132,20 +134,88 @@ void Set(Note* n, const PositionCandidate& p)
     n->nFinger = p.nFinger;
 }
 
-// A finger, or a place and finger, for the notes the rules and the repair left open.
+// The stopped notes sounding with n that may move to make room for it.
+std::vector<Note*> MovableAround(const Note* n)
+{
+    std::vector<Note*> out;
+    for (Note* o = n->pMeasure->pFirstNote; o && out.size() < 3; o = o->pNext)
+        if (SoundTogether(n, o) && Placed(o) && o->nFret > 0 && o->nFinger > 0 && o->nUserFinger == -1 &&
+            o->nUserString == -1 && !Linked(o) && o->nPosition == -1)
+            out.push_back(o);
+    return out;
+}
+
+// With n at p, every way the stopped notes sounding with it could lie: the one that passes every
+// pair and changes least (a string or fret 2, a finger 1). False, changing nothing, where none passes.
+bool MakeRoom(Note* n, const PositionCandidate& p, Tuning t, std::vector<Completed>& out)
+{
+    const std::vector<Note*> others = MovableAround(n);
+    if (others.empty()) return false;
+    std::vector<std::vector<PositionCandidate>> choices;
+    std::vector<PositionCandidate> kept;
+    // Only places a hand at p could hold with it: open, or within three frets of p's hand.
+    const int nHand = p.nFret - p.nFinger;
+    for (const Note* o : others) {
+        kept.push_back(PlacementOf(o));
+        std::vector<PositionCandidate> near;
+        for (const PositionCandidate& q : Choices(o, t))
+            if (q.nFret == 0 || std::abs(q.nFret - q.nFinger - nHand) <= 3) near.push_back(q);
+        if (near.empty()) return false;
+        choices.push_back(near);
+    }
+    const PositionCandidate before = PlacementOf(n);
+    Set(n, p);
+    std::vector<size_t> pick(others.size(), 0), best;
+    int nBestChanges = 0;
+    for (;;) {
+        int nChanges = 0;
+        for (size_t i = 0; i < others.size(); ++i) {
+            const PositionCandidate& q = choices[i][pick[i]];
+            Set(others[i], q);
+            nChanges += q.nString != kept[i].nString ? 2 : q.nFinger != kept[i].nFinger ? 1 : 0;
+        }
+        if (best.empty() || nChanges < nBestChanges) {
+            bool bPasses = Fits(n, p);
+            for (Note* o : others) bPasses = bPasses && Fits(o, PlacementOf(o));
+            if (bPasses) {
+                best = pick;
+                nBestChanges = nChanges;
+            }
+        }
+        size_t i = 0;
+        while (i < pick.size() && ++pick[i] == choices[i].size()) pick[i++] = 0;
+        if (i == pick.size()) break;
+    }
+    for (size_t i = 0; i < others.size(); ++i) Set(others[i], best.empty() ? kept[i] : choices[i][best[i]]);
+    if (best.empty()) {
+        Set(n, before);
+        return false;
+    }
+    for (size_t i = 0; i < others.size(); ++i)
+        if (!(PlacementOf(others[i]).nString == kept[i].nString && PlacementOf(others[i]).nFinger == kept[i].nFinger))
+            out.push_back({others[i]->nOrdinal, HandFault::Unfinished});
+    return true;
+}
+
+// A finger, or a place and finger, for the notes the rules and the repair left open; where the
+// note alone has none, the notes sounding with it may move.
 void FinishNotes(const std::vector<Onset>& onsets, Tuning t, std::vector<Completed>& out)
 {
-    for (size_t k = 0; k < onsets.size(); ++k)
+    // In time order: what is finished before an onset stands as its hand before; after it, nothing
+    // has changed yet.
+    const std::vector<Neighbour> after = HandsAfter(onsets);
+    Neighbour before;
+    for (size_t k = 0; k < onsets.size(); ++k) {
         for (Note* n : onsets[k].notes) {
             const bool bUnfingered = Placed(n) && n->nFret > 0 && n->nFinger == -1;
             if (!bUnfingered && n->nString != -1) continue;
-            const HandAround around{HandBeside(onsets, k, false), HandBeside(onsets, k, true), onsets[k].nTime};
+            const HandAround around{before, after[k], onsets[k].nTime};
             const std::vector<PositionCandidate> choices = Choices(n, t);
             const PositionCandidate* pBest = nullptr;
             double best = 0.0;
             auto choose = [&](bool bOwnStringOnly) {
                 for (const PositionCandidate& p : choices) {
-                    if ((bOwnStringOnly && p.nString != n->nString) || !Fits(n, p, {n})) continue;
+                    if ((bOwnStringOnly && p.nString != n->nString) || !Fits(n, p)) continue;
                     const double c = HandCost(p, around);
                     if (c < kLeapCost && (!pBest || c < best)) {
                         pBest = &p;
@@ -155,10 +225,23 @@ void FinishNotes(const std::vector<Onset>& onsets, Tuning t, std::vector<Complet
             };
             choose(bUnfingered);  // a finger on its own string first, where one fits
             if (!pBest && bUnfingered) choose(false);
-            if (!pBest) continue;
-            Set(n, *pBest);
-            out.push_back({n->nOrdinal, HandFault::Unfinished});
+            if (pBest) {
+                Set(n, *pBest);
+                out.push_back({n->nOrdinal, HandFault::Unfinished});
+                continue;
+            }
+            for (const PositionCandidate& p : choices)
+                if (p.nFret > 0 && HandCost(p, around) < kLeapCost && MakeRoom(n, p, t, out)) {
+                    out.push_back({n->nOrdinal, HandFault::Unfinished});
+                    break;
+                }
         }
+        Neighbour here;
+        if ((here.bFound = IndexOf(onsets[k], here.index))) {
+            here.nTime = onsets[k].nTime;
+            before = here;
+        }
+    }
 }
 
 // The notes of an onset the shift repair may move: struck there, not linked, nothing fixed that
@@ -193,8 +276,7 @@ bool PlaceAtHand(Onset& o, int h, Tuning t)
     size_t i = 0;
     for (int nTried = 0; nTried < kMaxSearch; ++nTried) {
         Set(moving[i], choices[i][pick[i]]);
-        const std::vector<Note*> later(moving.begin() + static_cast<long>(i) + 1, moving.end());
-        if (Fits(moving[i], choices[i][pick[i]], later)) {
+        if (Fits(moving[i], choices[i][pick[i]], moving.data() + i + 1, moving.size() - i - 1)) {
             if (++i == moving.size()) return true;
             pick[i] = 0;
             continue;

@@ -30,7 +30,7 @@ enum class HandFault {
     Stretch,            // StretchFails
     // Not faults of a pair; what the completion pass (CompletionPass.h) mends.
     FastShift,          // the hand leaps 5 frets or more within an eighth
-    Unfinished,         // the rules left the note without place or finger
+    Unfinished,         // the rules left this note, or one sounding with it, without place or finger
 };
 
 // A note stopped by a finger: fret above 0 and finger above 0. Only such notes take part in the

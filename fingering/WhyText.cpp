@@ -142,7 +142,7 @@ const char* FaultEn(HandFault f)
     case HandFault::OneFingerTwoFrets: return "one finger on two frets";
     case HandFault::Stretch: return "a stretch no hand makes";
     case HandFault::FastShift: return "a leap of the hand too fast to make";
-    case HandFault::Unfinished: return "no rule placed or fingered it";
+    case HandFault::Unfinished: return "a note the rules left without string or finger";
     case HandFault::None: break;
     }
     return "moved with a linked or repeated note";
