@@ -9,6 +9,7 @@
 #include "fingering/HandChecks.h"
 #include "tests/fingering/EngineTestSong.h"
 #include "tests/fingering/GeneratedSong.h"
+#include "tests/fingering/PairChecks.h"
 
 using namespace Fingering;
 
@@ -138,16 +139,8 @@ TEST(CompleteFingering, GeneratedSongsEndNoWorseThanTheRepair)
                     if (a->nUserFinger != -1 && a->nFinger != -1) {
                         EXPECT_EQ(a->nFinger, a->nUserFinger) << what;
                     }
-                    for (const Note* b = a->pNext; b; b = b->pNext) {
-                        if (!SoundTogether(a, b)) continue;
-                        const HandFault f = PairFault(PlacementOf(a), PlacementOf(b));
-                        const bool bUsers = f == HandFault::SameString
-                                                ? a->nUserString != -1 && b->nUserString != -1
-                                                : a->nUserFinger != -1 && b->nUserFinger != -1;
-                        EXPECT_TRUE(f == HandFault::None || bUsers) << what << " notes " << a->nOrdinal << " and "
-                                                                    << b->nOrdinal;
-                    }
                 }
+            ExpectEveryPairPlayable(doc, what);
             const std::vector<Played> once = SongFingering(doc);
             FingeringEngine::Run(&doc);
             EXPECT_EQ(SongFingering(doc), once) << what;

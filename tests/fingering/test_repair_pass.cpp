@@ -10,6 +10,7 @@
 #include "fingering/RepairPass.h"
 #include "tests/fingering/EngineTestSong.h"
 #include "tests/fingering/GeneratedSong.h"
+#include "tests/fingering/PairChecks.h"
 
 using namespace Fingering;
 
@@ -239,19 +240,7 @@ TEST(RepairPass, GeneratedSongsEndPlayableByOneHand)
                 ASSERT_GE(n->nString, 0) << where;
                 EXPECT_EQ(n->nFret, n->nPitch - doc.m_nTuning[n->nString]) << where;
             }
-            // No two notes on one string, no finger on two frets, no stretch, unless the user fixed it so.
-            for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
-                for (const Note* a = m->pFirstNote; a; a = a->pNext)
-                    for (const Note* b = a->pNext; b; b = b->pNext) {
-                        if (!SoundTogether(a, b)) continue;
-                        const HandFault f = PairFault(PlacementOf(a), PlacementOf(b));
-                        const bool bUsers = f == HandFault::SameString
-                                                ? a->nUserString != -1 && b->nUserString != -1
-                                                : a->nUserFinger != -1 && b->nUserFinger != -1;
-                        EXPECT_TRUE(f == HandFault::None || bUsers)
-                            << what << " notes " << a->nOrdinal << " and " << b->nOrdinal << " fault "
-                            << static_cast<int>(f);
-                    }
+            ExpectEveryPairPlayable(doc, what);
             // The same again gives the same.
             std::vector<Played> once;
             for (const Note* n : after) once.push_back(PlayedOf(n));
