@@ -7,6 +7,12 @@
 #include "res/Resources.h"
 #include "tests/fingering/GeneratedSong.h"
 #include "tools/ToolCommon.h"
+#include <sstream>
+#include <string>
+
+#include "bench/BenchSong.h"
+#include "song/Song.h"
+#include "song/SongText.h"
 
 namespace {
 
@@ -55,6 +61,54 @@ void BM_EngineGeneratedSong(benchmark::State& state)
 BENCHMARK(BM_EngineGeneratedSong)
     ->ArgNames({"seed", "repair"})
     ->ArgsProduct({{1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// A strummed song: 200 measures of four-note chords from five shapes, nNotes a measure; the time
+// a note takes must not grow with the notes around it in its measure.
+void GenerateStrummedSong(CSong& doc, int nNotes)
+{
+    static const int kShapes[5][4] = {
+        {48, 52, 55, 60}, {45, 52, 57, 60}, {53, 57, 60, 65}, {43, 50, 55, 59}, {40, 47, 52, 55}};
+    doc.ResetToNewSong();
+    for (int m = 1; m < 200; ++m) doc.AppendMeasure();
+    const int nOnsets = nNotes / 4;
+    const int nStep = MeasureLength(doc.m_pFirstMeasure) / nOnsets;
+    int k = 0;
+    for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
+        for (int i = 0; i < nOnsets; ++i, ++k)
+            for (int nPitch : kShapes[(k / 3) % 5]) {
+                auto* n = new Note{};
+                n->nPitch = nPitch;
+                n->nStart = i * nStep;
+                n->nDuration = nStep;
+                AppendNote(m, n);
+            }
+}
+
+// An arpeggio over the whole neck, nNotes single notes a measure (the benchmarks' usual song).
+void GenerateArpeggioSong(CSong& doc, int nNotes)
+{
+    std::istringstream in(GeneratedSongText(200, nNotes));
+    std::string error;
+    int nTempo = 0;
+    ParseSongText(in, doc, nTempo, &error);
+}
+
+void BM_EngineNotesPerMeasure(benchmark::State& state)
+{
+    CSong doc;
+    if (state.range(1)) GenerateStrummedSong(doc, static_cast<int>(state.range(0)));
+    else GenerateArpeggioSong(doc, static_cast<int>(state.range(0)));
+    FingeringEngine::RunOptions options;
+    options.bRepair = false;
+    for (auto _ : state) benchmark::DoNotOptimize(FingeringEngine::Run(&doc, options));
+    state.counters["per_note"] = benchmark::Counter(static_cast<double>(doc.CountAllNotes()),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EngineNotesPerMeasure)
+    ->ArgNames({"notes", "strummed"})
+    ->ArgsProduct({{12, 24, 48, 96, 192}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

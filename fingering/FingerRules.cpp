@@ -127,8 +127,8 @@ bool IdenticalEarlierFinger(Note* pNote)
     for (const Note* s = pNote->pPrev; s; s = s->pPrev)
         if (s->nPitch == pNote->nPitch && s->nDuration == pNote->nDuration && s->nString == pNote->nString &&
             s->nFinger != -1) {
+            if (!GiveFinger(pNote, s->nFinger)) return false;
             HintFinger(pNote, Rule::None, s);
-            pNote->nFinger = s->nFinger;
             return true;
         }
     return false;

@@ -1,6 +1,7 @@
 #include "fingering/FingeringEngine.h"
 
 #include "song/Song.h"
+#include "fingering/CompletionPass.h"
 #include "fingering/FingerRules.h"
 #include "fingering/MeasureStages.h"
 #include "fingering/NeighbourRules.h"
@@ -88,6 +89,7 @@ int Run(CSong* pSong, const RunOptions& options)
 {
     const Tuning t = pSong->m_nTuning;
     PrepareSong(pSong);
+    const SoundingReach reach(*pSong);
     Recording recording(options.pReasons, *pSong);
     for (int nPass = 0; nPass < kPasses; ++nPass) {
         int nMeasures = 0;
@@ -100,7 +102,7 @@ int Run(CSong* pSong, const RunOptions& options)
     FinalPass(pSong, t);
     if (options.bRepair) {
         RepairSong(pSong, options.pRepairStats);
-        recording.CreditRepair(*pSong);
+        recording.CreditRepair(*pSong, CompleteFingering(pSong));
     }
     recording.CreditUserValues(*pSong);
     bool bOpen = false;

@@ -1,6 +1,9 @@
 #include "fingering/Fretboard.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace Fingering {
 
@@ -17,6 +20,38 @@ int OpenStringOf(int nPitch, Tuning tuning)
     for (int s = 0; s < kStrings; ++s)
         if (tuning[s] == nPitch) return s;
     return -1;
+}
+
+namespace {
+
+thread_local const std::unordered_map<const Measure*, long long>* t_pLongest = nullptr;
+
+// Notes of the measure struck before this time cannot sound at the note's onset; LLONG_MIN
+// outside a run, where nothing is known of the lengths.
+long long EarliestSounding(const Note* pNote)
+{
+    if (!t_pLongest) return LLONG_MIN;
+    const auto it = t_pLongest->find(pNote->pMeasure);
+    return it == t_pLongest->end() ? LLONG_MIN : pNote->nStart - it->second;
+}
+
+}  // namespace
+
+SoundingReach::SoundingReach(const CSong& song)
+{
+    auto* pLongest = new std::unordered_map<const Measure*, long long>;
+    for (const Measure* m = song.m_pFirstMeasure; m; m = m->pNext) {
+        long long nLongest = 0;
+        for (const Note* n = m->pFirstNote; n; n = n->pNext) nLongest = std::max<long long>(nLongest, n->nDuration);
+        (*pLongest)[m] = nLongest;
+    }
+    t_pLongest = pLongest;
+}
+
+SoundingReach::~SoundingReach()
+{
+    delete t_pLongest;
+    t_pLongest = nullptr;
 }
 
 namespace {
@@ -42,6 +77,21 @@ Note* FindNoteByOrdinal(const Measure* pMeasure, int nOrdinal)
     for (const Measure* m = pMeasure->pPrev; m; m = m->pPrev)
         if (Note* n = FindInMeasure(m, nOrdinal)) return n;
     return nullptr;
+}
+
+Note* FindNoteNear(const Note* pNear, int nOrdinal)
+{
+    const bool bForward = pNear->nOrdinal < nOrdinal;
+    const Note* n = pNear;
+    while (n && n->nOrdinal != nOrdinal && (n->nOrdinal < nOrdinal) == bForward) n = bForward ? n->pNext : n->pPrev;
+    if (n && n->nOrdinal == nOrdinal) return const_cast<Note*>(n);
+    return FindNoteByOrdinal(pNear->pMeasure, nOrdinal);
+}
+
+const Note* OnsetFirst(const Note* pNote)
+{
+    while (pNote->pPrev && pNote->pPrev->nStart == pNote->nStart) pNote = pNote->pPrev;
+    return pNote;
 }
 
 Note* NextOnsetNote(const Note* pNote, bool bForward)
@@ -115,8 +165,9 @@ int CollectAround(const Note* pNote, NoteFilter filter, bool bIncludeSelf, bool 
     if (bIncludeSelf && Accepts(pNote, filter) && !AddChord(set, pNote)) return ChordResult(set);
     for (const Note* n = pNote->pNext; n && n->nStart == pNote->nStart; n = n->pNext)
         if (Accepts(n, filter) && !AddChord(set, n)) return ChordResult(set);
+    const long long nEarliest = bHeldToo ? EarliestSounding(pNote) : LLONG_MIN;
     for (const Note* n = pNote->pPrev; n; n = n->pPrev) {
-        if (!bHeldToo && n->nStart < pNote->nStart) break;
+        if ((!bHeldToo && n->nStart < pNote->nStart) || n->nStart < nEarliest) break;
         const bool bSame = n->nStart == pNote->nStart;
         const bool bHeld = bHeldToo && n->nStart < pNote->nStart && NoteEnd(n) > pNote->nStart;
         if ((bSame || bHeld) && Accepts(n, filter) && !AddChord(set, n)) return ChordResult(set);
@@ -136,26 +187,49 @@ int CollectChord(const Note* pNote, NoteFilter filter, bool bIncludeSelf, ChordS
     return CollectAround(pNote, filter, bIncludeSelf, false, set);
 }
 
+namespace {
+
+const Note* FirstAt(const Measure* pMeasure, int nTime)
+{
+    const Note* n = pMeasure->pFirstNote;
+    while (n && n->nStart != nTime) n = n->pNext;
+    return n;
+}
+
+}  // namespace
+
+int CollectOnsetOf(const Note* pOnsetNote, NoteFilter filter, ChordSet& set)
+{
+    set.count = 0;
+    for (const Note* n = OnsetFirst(pOnsetNote); n && n->nStart == pOnsetNote->nStart; n = n->pNext)
+        if (Accepts(n, filter) && !AddChord(set, n)) return ChordResult(set);
+    return set.count;
+}
+
 int CollectOnset(const Measure* pMeasure, int nTime, NoteFilter filter, ChordSet& set)
 {
     set.count = 0;
-    for (const Note* n = pMeasure->pFirstNote; n; n = n->pNext)
-        if (n->nStart == nTime && Accepts(n, filter) && !AddChord(set, n)) return ChordResult(set);
-    return set.count;
+    const Note* n = FirstAt(pMeasure, nTime);
+    return n ? CollectOnsetOf(n, filter, set) : 0;
+}
+
+int CollectAdjacentOnsetOf(const Note* pOnsetNote, bool bForward, NoteFilter filter, ChordSet& set)
+{
+    set.count = 0;
+    const Note* n = OnsetFirst(pOnsetNote);
+    if (bForward)
+        while (n && n->nStart == pOnsetNote->nStart) n = n->pNext;
+    else
+        n = n->pPrev;
+    if (!n) return -1;
+    return CollectOnsetOf(n, filter, set);
 }
 
 int CollectAdjacentOnset(const Measure* pMeasure, int nTime, bool bForward, NoteFilter filter, ChordSet& set)
 {
     set.count = 0;
-    const Note* n = pMeasure->pFirstNote;
-    while (n && n->nStart != nTime) n = n->pNext;
-    if (!n) return -1;
-    if (bForward)
-        while (n && n->nStart == nTime) n = n->pNext;
-    else
-        n = n->pPrev;
-    if (!n) return -1;
-    return CollectOnset(pMeasure, n->nStart, filter, set);
+    const Note* n = FirstAt(pMeasure, nTime);
+    return n ? CollectAdjacentOnsetOf(n, bForward, filter, set) : -1;
 }
 
 int CollectDuring(const Note* pNote, NoteFilter filter, bool bIncludeSelf, bool bToNextOnset, SpanSet& set)
@@ -183,7 +257,8 @@ int CollectHeldOver(const Note* pNote, NoteFilter filter, SpanSet& set)
     set.count = 0;
     const Note* from = NextOnsetNote(pNote, false);
     if (!from || from->pMeasure != pNote->pMeasure) return 0;
-    for (const Note* n = from; n; n = n->pPrev)
+    const long long nEarliest = EarliestSounding(pNote);
+    for (const Note* n = from; n && n->nStart >= nEarliest; n = n->pPrev)
         if (NoteEnd(n) > pNote->nStart && Accepts(n, filter)) Add(set, n);
     return set.count;
 }
@@ -201,15 +276,27 @@ int CollectNeighbours(const Note* pNote, NoteFilter filter, Neighbourhood where,
 namespace {
 
 // Bit s set: a placed note on string s sounds with the note or starts while it sounds.
+bool SoundsWith(const Note* o, const Note* pNote)
+{
+    return o->nStart == pNote->nStart || (o->nStart < pNote->nStart && NoteEnd(o) > pNote->nStart) ||
+           (o->nStart > pNote->nStart && o->nStart < NoteEnd(pNote));
+}
+
 int HeldStrings(const Note* pNote)
 {
     int nHeld = 0;
-    for (const Note* o = pNote->pMeasure->pFirstNote; o; o = o->pNext) {
-        if (o == pNote || o->nString < 0 || o->nString >= kStrings) continue;
-        const bool bSounds = o->nStart == pNote->nStart || (o->nStart < pNote->nStart && NoteEnd(o) > pNote->nStart) ||
-                             (o->nStart > pNote->nStart && o->nStart < NoteEnd(pNote));
-        if (bSounds) nHeld |= 1 << o->nString;
+    auto hold = [&](const Note* o) {
+        if (o->nString >= 0 && o->nString < kStrings && SoundsWith(o, pNote)) nHeld |= 1 << o->nString;
+    };
+    const long long nEarliest = EarliestSounding(pNote);
+    if (nEarliest == LLONG_MIN) {  // outside a run the notes may stand in any order
+        for (const Note* o = pNote->pMeasure->pFirstNote; o; o = o->pNext)
+            if (o != pNote) hold(o);
+        return nHeld;
     }
+    for (const Note* o = pNote->pPrev; o && o->nStart >= nEarliest; o = o->pPrev) hold(o);
+    for (const Note* o = pNote->pNext; o && (o->nStart == pNote->nStart || o->nStart < NoteEnd(pNote)); o = o->pNext)
+        hold(o);
     return nHeld;
 }
 

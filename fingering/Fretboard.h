@@ -57,6 +57,16 @@ using Tuning = const int*;  // six open-string pitches, index 0 = first string
 int FretOnString(int nPitch, int nString, Tuning tuning);
 int OpenStringOf(int nPitch, Tuning tuning);
 
+// While it lives (one engine run: the song prepared, no length changing), each measure's longest
+// note bounds how far back the collectors look for notes still sounding.
+class SoundingReach {
+public:
+    explicit SoundingReach(const CSong& song);
+    ~SoundingReach();
+    SoundingReach(const SoundingReach&) = delete;
+    SoundingReach& operator=(const SoundingReach&) = delete;
+};
+
 // Note lookup.
 Note* FindNoteByOrdinal(const Measure* pMeasure, int nOrdinal);
 Note* NextOnsetNote(const Note* pNote, bool bForward);
@@ -69,6 +79,12 @@ int CollectSimultaneous(const Note* pNote, NoteFilter filter, bool bIncludeSelf,
 int CollectChord(const Note* pNote, NoteFilter filter, bool bIncludeSelf, ChordSet& set);
 int CollectOnset(const Measure* pMeasure, int nTime, NoteFilter filter, ChordSet& set);
 int CollectAdjacentOnset(const Measure* pMeasure, int nTime, bool bForward, NoteFilter filter, ChordSet& set);
+// The same two reached from a note of the onset: its neighbours in the measure's onset order, not
+// a scan of the measure.
+int CollectOnsetOf(const Note* pOnsetNote, NoteFilter filter, ChordSet& set);
+int CollectAdjacentOnsetOf(const Note* pOnsetNote, bool bForward, NoteFilter filter, ChordSet& set);
+// The first note of a note's onset in the measure's order.
+const Note* OnsetFirst(const Note* pNote);
 int CollectDuring(const Note* pNote, NoteFilter filter, bool bIncludeSelf, bool bToNextOnset, SpanSet& set);
 int CollectHeldOver(const Note* pNote, NoteFilter filter, SpanSet& set);
 
@@ -76,11 +92,10 @@ int CollectHeldOver(const Note* pNote, NoteFilter filter, SpanSet& set);
 enum class Neighbourhood { Simultaneous, During };
 int CollectNeighbours(const Note* pNote, NoteFilter filter, Neighbourhood where, SpanSet& set);
 
-// The note behind a collected entry, searched from pNear's measure.
-inline Note* NoteOf(const Note* pNear, const NoteCandidates& entry)
-{
-    return FindNoteByOrdinal(pNear->pMeasure, entry.nOrdinal);
-}
+// The note of an ordinal, walked to from a note near it (ordinals rise along a measure).
+Note* FindNoteNear(const Note* pNear, int nOrdinal);
+// The note behind a collected entry.
+inline Note* NoteOf(const Note* pNear, const NoteCandidates& entry) { return FindNoteNear(pNear, entry.nOrdinal); }
 
 // Fills request.count and positions; pExcludeFor (may be null) keeps the strings its neighbours use.
 bool EnumeratePositions(NoteCandidates& request, Tuning tuning, const Note* pExcludeFor);

@@ -1,6 +1,7 @@
 #include "fingering/GroupSearches.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,7 +16,7 @@ constexpr int kMaxKeptCombos = 30;      // the other searches
 constexpr double kNoBest = 1000.0;       // initial best distance or average
 constexpr int kHighShapeFret = 13;       // a fingered chord with no context stays below this
 constexpr int kMaxChordSpan = 5;
-constexpr int kNoSpanLimit = kMaxFret + 1;
+constexpr int kNoSpanLimit = INT_MAX;  // FretSpan never reaches it, whatever the frets
 
 struct Kept {
     int n = 0;
@@ -128,8 +129,8 @@ bool MelodicRun(Note* pNote, Tuning t)
     ChordSet chord;
     SpanSet held;
     if (CollectChord(pNote, kAny, false, chord) > 0) return false;
-    if (CollectAdjacentOnset(pNote->pMeasure, pNote->nStart, false, kPlacedNotOpen, chord) > 0) return false;
-    if (CollectAdjacentOnset(pNote->pMeasure, pNote->nStart, false, kFingerAtLeastOne, chord) > 0) return false;
+    if (CollectAdjacentOnsetOf(pNote, false, kPlacedNotOpen, chord) > 0) return false;
+    if (CollectAdjacentOnsetOf(pNote, false, kFingerAtLeastOne, chord) > 0) return false;
     if (CollectHeldOver(pNote, kPlacedNotOpen, held) > 0) return false;
     const int nLength = std::max(0, 6 - CollectHeldOver(pNote, kAny, held));
 
@@ -239,7 +240,7 @@ bool OnsetHandTarget(const Note* pOnset, const Group& g, bool bSkipMembers, doub
     ChordSet set;
     long long nSum = 0;
     int nCount = 0;
-    CollectOnset(pOnset->pMeasure, pOnset->nStart, kStopped, set);
+    CollectOnsetOf(pOnset, kStopped, set);
     for (int i = 0; i < set.count; ++i) {
         const Note* n = NoteOf(pOnset, set.items[i]);
         if (bSkipMembers && IsMember(g, n)) continue;
@@ -247,7 +248,7 @@ bool OnsetHandTarget(const Note* pOnset, const Group& g, bool bSkipMembers, doub
         ++nCount;
     }
     if (nCount == 0) {
-        CollectOnset(pOnset->pMeasure, pOnset->nStart, kPlacedNotOpen, set);
+        CollectOnsetOf(pOnset, kPlacedNotOpen, set);
         for (int i = 0; i < set.count; ++i) {
             const Note* n = NoteOf(pOnset, set.items[i]);
             if (bSkipMembers && IsMember(g, n)) continue;
@@ -300,7 +301,7 @@ int ChooseByContext(const Note* pNote, const Group& g, const Kept& kept)
     double target = 0;
     if (prev && prev->pMeasure == pNote->pMeasure)
         return OnsetHandTarget(prev, g, true, target) ? Nearest(kept, target, byHand) : -1;
-    CollectOnset(pNote->pMeasure, pNote->nStart, kAny, set);
+    CollectOnsetOf(pNote, kAny, set);
     for (int i = 0; i < set.count; ++i)
         if (set.items[i].positions[0].nString != -1 && set.items[i].positions[0].nFret == 0)
             return LowestAverage(g, kept, false);
@@ -313,8 +314,8 @@ int ChooseByContext(const Note* pNote, const Group& g, const Kept& kept)
 void AvoidRepeatedNeighbourString(const Note* pNote, const Group& g, Kept& kept)
 {
     ChordSet before, after;
-    if (CollectAdjacentOnset(pNote->pMeasure, pNote->nStart, false, kAny, before) != 1 ||
-        CollectAdjacentOnset(pNote->pMeasure, pNote->nStart, true, kAny, after) != 1)
+    if (CollectAdjacentOnsetOf(pNote, false, kAny, before) != 1 ||
+        CollectAdjacentOnsetOf(pNote, true, kAny, after) != 1)
         return;
     const PositionCandidate& a = before.items[0].positions[0];
     const PositionCandidate& b = after.items[0].positions[0];
@@ -447,7 +448,7 @@ bool ChordAgainstOnset(Note* pNote, Tuning t, OnsetSide side, NoteFilter context
 {
     if (pNote->nString != -1) return false;
     ChordSet ctx;
-    if (CollectAdjacentOnset(pNote->pMeasure, pNote->nStart, side == OnsetSide::Next, context, ctx) <= 0) return false;
+    if (CollectAdjacentOnsetOf(pNote, side == OnsetSide::Next, context, ctx) <= 0) return false;
     const int nTarget = ctx.items[0].positions[0].nFret;
     ChordSet s;
     CollectChord(pNote, kAny, true, s);

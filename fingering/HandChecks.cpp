@@ -1,5 +1,7 @@
 #include "fingering/HandChecks.h"
 
+#include <cmath>
+
 #include "song/Song.h"
 
 namespace Fingering {
@@ -81,6 +83,39 @@ HandFigures CountHandFigures(const CSong& song)
                 if (f == HandFault::OneFingerTwoFrets) ++fig.nOneFingerTwoFrets;
                 if (f == HandFault::Stretch) ++fig.nStretch;
             }
+    return fig;
+}
+
+ShiftFigures CountFastShifts(const CSong& song)
+{
+    ShiftFigures fig;
+    long long nMeasureStart = 0;
+    bool bHavePrevious = false;
+    long long nPrevTime = 0;
+    double prevIndex = 0.0;
+    for (const Measure* m = song.m_pFirstMeasure; m; nMeasureStart += MeasureLength(m), m = m->pNext)
+        for (const Note* n = m->pFirstNote; n;) {
+            long long nSum = 0;
+            int nCount = 0;
+            const Note* x = n;
+            for (; x && x->nStart == n->nStart; x = x->pNext)
+                if (IsStoppedPlacement(PlacementOf(x))) {
+                    nSum += static_cast<long long>(x->nFret) - x->nFinger + 1;
+                    ++nCount;
+                }
+            if (nCount > 0) {
+                const long long nTime = nMeasureStart + n->nStart;
+                const double index = static_cast<double>(nSum) / nCount;
+                if (bHavePrevious && nTime - nPrevTime <= kFastShiftGap) {
+                    ++fig.nOnsetPairs;
+                    if (std::fabs(index - prevIndex) >= kFastShiftFrets) ++fig.nFastShifts;
+                }
+                bHavePrevious = true;
+                nPrevTime = nTime;
+                prevIndex = index;
+            }
+            n = x;
+        }
     return fig;
 }
 

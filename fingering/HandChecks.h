@@ -28,6 +28,9 @@ enum class HandFault {
     SameString,         // two notes sounding on one string
     OneFingerTwoFrets,  // one finger pressing two different frets
     Stretch,            // StretchFails
+    // Not faults of a pair; what the completion pass (CompletionPass.h) mends.
+    FastShift,          // the hand leaps 5 frets or more within an eighth
+    Unfinished,         // the rules left this note, or one sounding with it, without place or finger
 };
 
 // A note stopped by a finger: fret above 0 and finger above 0. Only such notes take part in the
@@ -77,5 +80,16 @@ struct HandFigures {
     int nStringClashes = 0;
 };
 HandFigures CountHandFigures(const CSong& song);
+
+// Consecutive onsets of stopped, fingered notes at most an eighth apart (across bar lines; an
+// onset of open strings alone between them does not count) whose index finger, fret - finger + 1
+// averaged over the onset, moves 5 frets or more: a shift no hand makes in time.
+constexpr int kFastShiftGap = 36;    // ticks, an eighth
+constexpr double kFastShiftFrets = 5.0;
+struct ShiftFigures {
+    int nOnsetPairs = 0;  // consecutive such onsets at most an eighth apart
+    int nFastShifts = 0;
+};
+ShiftFigures CountFastShifts(const CSong& song);
 
 }  // namespace Fingering

@@ -1,5 +1,9 @@
 #include "fingering/MeasureStages.h"
 
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "fingering/RuleRecorder.h"
 
 namespace Fingering {
@@ -285,8 +289,12 @@ void CopyThreeNoteFigures(Measure* pMeasure)
     Note* notes[kMaxNotesPerMeasure];
     int n = 0;
     for (Note* x = pMeasure->pFirstNote; x && n < kMaxNotesPerMeasure; x = x->pNext) notes[n++] = x;
+    // A figure can only repeat one whose first note has its pitch and length.
+    std::map<std::pair<int, int>, std::vector<int>> starts;
+    for (int i = 0; i + 2 < n; ++i) starts[{notes[i]->nPitch, notes[i]->nDuration}].push_back(i);
     for (int a = 0; a + 2 < n; ++a)
-        for (int b = a + 3; b + 2 < n; ++b) {
+        for (int b : starts[{notes[a]->nPitch, notes[a]->nDuration}]) {
+            if (b < a + 3) continue;
             bool bMatch = true;
             for (int i = 0; i < 3 && bMatch; ++i) {
                 const Note* x = notes[a + i];
@@ -325,19 +333,19 @@ void CopyCommonTones(Measure* pMeasure)
         if (first->pPrev && first->pPrev->nStart == first->nStart) continue;  // visit each onset once
         ChordSet base;
         if (CollectChord(first, kAny, true, base) < 2) continue;
-        int nTime = first->nStart;
+        const Note* at = first;
         for (;;) {
             ChordSet next;
-            if (CollectAdjacentOnset(pMeasure, nTime, true, kAny, next) < 2) break;
+            if (CollectAdjacentOnsetOf(at, true, kAny, next) < 2) break;
             bool bAnyCommon = false;
             for (int i = 0; i < next.count; ++i) {
                 const NoteCandidates* y = FindPitch(base, next.items[i].nPitch);
                 if (!y) continue;
                 bAnyCommon = true;
-                CompleteFromPartner(NoteOf(first, next.items[i]), NoteOf(first, *y));
+                CompleteFromPartner(NoteOf(at, next.items[i]), NoteOf(first, *y));
             }
             if (!bAnyCommon) break;
-            nTime = NoteOf(first, next.items[0])->nStart;
+            at = NoteOf(at, next.items[0]);
         }
     }
 }
@@ -345,13 +353,13 @@ void CopyCommonTones(Measure* pMeasure)
 namespace {
 
 // Every note of the chord finds a note of the same pitch in the other that could be played alike.
-bool ChordRepeats(const Measure* pMeasure, const ChordSet& chord, const ChordSet& earlier)
+bool ChordRepeats(const Note* pChord, const ChordSet& chord, const Note* pEarlier, const ChordSet& earlier)
 {
     for (int i = 0; i < chord.count; ++i) {
-        const Note* x = FindNoteByOrdinal(pMeasure, chord.items[i].nOrdinal);
+        const Note* x = NoteOf(pChord, chord.items[i]);
         bool bFound = false;
         for (int j = 0; j < earlier.count && !bFound; ++j) {
-            const Note* y = FindNoteByOrdinal(pMeasure, earlier.items[j].nOrdinal);
+            const Note* y = NoteOf(pEarlier, earlier.items[j]);
             bFound = y->nPitch == x->nPitch && CompatibleFingering(x, y);
         }
         if (!bFound) return false;
@@ -370,15 +378,15 @@ void CopyRepeatedChords(Measure* pMeasure)
         ChordSet chord;
         if (CollectChord(first, kAny, true, chord) < 3) continue;
         for (const Note* e = first->pPrev; e;) {
-            const int nTime = e->nStart;
+            const Note* onset = e;
             ChordSet earlier;
-            CollectOnset(pMeasure, nTime, kAny, earlier);
-            while (e && e->nStart == nTime) e = e->pPrev;
-            if (earlier.count < chord.count || !ChordRepeats(pMeasure, chord, earlier)) continue;
+            CollectOnsetOf(onset, kAny, earlier);
+            while (e && e->nStart == onset->nStart) e = e->pPrev;
+            if (earlier.count < chord.count || !ChordRepeats(first, chord, onset, earlier)) continue;
             for (int i = 0; i < chord.count; ++i) {
                 Note* x = NoteOf(first, chord.items[i]);
                 if (x->nString != -1 && x->nFinger != -1) continue;
-                CompleteFromPartner(x, NoteOf(first, *FindPitch(earlier, x->nPitch)));
+                CompleteFromPartner(x, NoteOf(onset, *FindPitch(earlier, x->nPitch)));
             }
             break;
         }

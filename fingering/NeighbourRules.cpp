@@ -216,15 +216,6 @@ bool HoldsEveryPitch(const ChordSet& outer, const ChordSet& inner)
 }
 
 // Onset time before nTime in the measure; false at its first onset.
-bool PreviousOnsetTime(const Measure* m, int nTime, int& nPrev)
-{
-    const Note* n = m->pFirstNote;
-    while (n && n->nStart != nTime) n = n->pNext;
-    if (!n || !n->pPrev) return false;
-    nPrev = n->pPrev->nStart;
-    return true;
-}
-
 // Applies the recalled chord's note M to N.
 void RecallFrom(Note* n, const Note* m, RuleOutcome& out)
 {
@@ -249,25 +240,24 @@ RuleOutcome ChordShapeRecall(Note* pNote)
     ChordSet k;
     if (CollectChord(pNote, kAny, true, k) < 2) return out;
     const Measure* m = pNote->pMeasure;
-    int nTime = pNote->nStart;
+    const Note* at = OnsetFirst(pNote);
     bool bInPrevious = false;
     for (;;) {
-        int nPrev = 0;
-        if (!PreviousOnsetTime(m, nTime, nPrev)) {
+        if (!at->pPrev) {
             // One step into the previous measure, starting before its last onset.
             if (bInPrevious || !m->pPrev || !m->pPrev->pLastNote) return out;
             m = m->pPrev;
             bInPrevious = true;
-            nTime = m->pLastNote->nStart;
+            at = OnsetFirst(m->pLastNote);
             continue;
         }
-        nTime = nPrev;
+        at = OnsetFirst(at->pPrev);
         ChordSet e;
-        // Reading: an onset too full to collect is passed over; the walk goes on by onset time.
-        if (CollectOnset(m, nTime, kAny, e) < k.count || !HoldsEveryPitch(e, k)) continue;
+        // Reading: an onset too full to collect is passed over; the walk goes on onset by onset.
+        if (CollectOnsetOf(at, kAny, e) < k.count || !HoldsEveryPitch(e, k)) continue;
         for (int i = 0; i < e.count; ++i)
             if (e.items[i].nPitch == pNote->nPitch) {
-                RecallFrom(pNote, FindNoteByOrdinal(m, e.items[i].nOrdinal), out);
+                RecallFrom(pNote, NoteOf(at, e.items[i]), out);
                 return out;
             }
     }
@@ -275,10 +265,10 @@ RuleOutcome ChordShapeRecall(Note* pNote)
 
 namespace {
 
-bool SameChordAt(const Measure* m, const Note* pOnsetNote, bool bForward, const ChordSet& k)
+bool SameChordAt(const Note* pOnsetNote, bool bForward, const ChordSet& k)
 {
     ChordSet adj;
-    return CollectAdjacentOnset(m, pOnsetNote->nStart, bForward, kAny, adj) == k.count && HoldsEveryPitch(adj, k);
+    return CollectAdjacentOnsetOf(pOnsetNote, bForward, kAny, adj) == k.count && HoldsEveryPitch(adj, k);
 }
 
 bool PairContradicts(const Note* x, const Note* y)
@@ -296,29 +286,29 @@ bool RepeatedChord(Note* pNote)
     if (pNote->nString != -1 && pNote->nFinger != -1) return false;
     const Measure* m = pNote->pMeasure;
     ChordSet k;
-    if (CollectOnset(m, pNote->nStart, kAny, k) < 2) return false;
-    if (!SameChordAt(m, pNote, false, k) && !SameChordAt(m, pNote, true, k)) return false;
+    if (CollectOnsetOf(pNote, kAny, k) < 2) return false;
+    if (!SameChordAt(pNote, false, k) && !SameChordAt(pNote, true, k)) return false;
     const bool bFirstOnset = m->pFirstNote->nStart == pNote->nStart;
     const Note* from = bFirstOnset ? (m->pPrev ? m->pPrev->pLastNote : nullptr) : NextOnsetNote(pNote, false);
     if (!from) return false;
-    const Measure* home = from->pMeasure;
     ChordSet e;
-    for (const Note* at = from;; ) {
-        if (CollectOnset(home, at->nStart, kAny, e) == k.count && HoldsEveryPitch(e, k)) break;
+    const Note* at = from;
+    for (;;) {
+        if (CollectOnsetOf(at, kAny, e) == k.count && HoldsEveryPitch(e, k)) break;
         at = NextOnsetNote(at, false);
-        if (!at || at->pMeasure != home) return false;
+        if (!at || at->pMeasure != from->pMeasure) return false;
     }
     for (int i = 0; i < k.count; ++i)
         for (int j = 0; j < e.count; ++j)
             if (k.items[i].nPitch == e.items[j].nPitch &&
-                PairContradicts(NoteOf(pNote, k.items[i]), FindNoteByOrdinal(home, e.items[j].nOrdinal)))
+                PairContradicts(NoteOf(pNote, k.items[i]), NoteOf(at, e.items[j])))
                 return false;
     const bool bHadString = pNote->nString != -1;
     for (int i = 0; i < k.count; ++i)
         for (int j = 0; j < e.count; ++j) {
             if (k.items[i].nPitch != e.items[j].nPitch) continue;
             Note* x = NoteOf(pNote, k.items[i]);
-            const Note* y = FindNoteByOrdinal(home, e.items[j].nOrdinal);
+            const Note* y = NoteOf(at, e.items[j]);
             HintCopy(x, y);
             if (x->nString == -1 && y->nString != -1) PlaceNote(x, y->nString, y->nFret);
             if (x->nFinger == -1 && y->nFinger != -1) GiveFinger(x, y->nFinger);
@@ -338,7 +328,7 @@ bool NeighbourOnset(Note* pNote, Tuning t, OnsetStep step)
     }
     if (!at) return false;
     ChordSet g;
-    if (CollectOnset(at->pMeasure, at->nStart, kStopped, g) == 0) return false;
+    if (CollectOnsetOf(at, kStopped, g) == 0) return false;
     const PositionCandidate& r = g.items[0].positions[0];
     NoteCandidates c = RequestFor(pNote);
     if (!EnumeratePositions(c, t, pNote)) return false;

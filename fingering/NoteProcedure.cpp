@@ -89,7 +89,7 @@ bool HighFourthFingerNote(Note* n, Tuning t)
     const int f = FretOnString(n->nPitch, 1, t);
     if (f == -1 || f <= kHighestComfortableFret) return false;
     ChordSet onset;
-    if (CollectOnset(n->pMeasure, n->nStart, kAny, onset) >= 2) return false;
+    if (CollectOnsetOf(n, kAny, onset) >= 2) return false;
     const int f0 = FretOnString(n->nPitch, 0, t);
     return f0 != -1 && PlaceNote(n, 0, f0);
 }

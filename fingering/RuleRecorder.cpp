@@ -74,7 +74,7 @@ Recording::Recording(ReasonLog* pLog, const CSong& song)
 
 Recording::~Recording() { t_pReasonLog = nullptr; }
 
-void Recording::CreditRepair(const CSong& song)
+void Recording::CreditRepair(const CSong& song, const std::vector<Completed>& completed)
 {
     if (!t_pReasonLog) return;
     // The faults are judged on the rules' placements, still in the log, before any is overwritten.
@@ -92,6 +92,11 @@ void Recording::CreditRepair(const CSong& song)
             if (const NoteReason* q = ReasonOf(o); q && SoundTogether(n, o))
                 faults[i] = PairFault(mine, PositionCandidate{q->nFinger, q->nFret, q->nString});
     }
+    std::vector<HandFault> completedWhy(t_pReasonLog->size(), HandFault::None);
+    for (const Completed& c : completed)
+        if (c.nOrdinal >= 0 && c.nOrdinal < static_cast<int>(completedWhy.size())) completedWhy[c.nOrdinal] = c.why;
+    for (size_t i = 0; i < changed.size(); ++i)
+        if (faults[i] == HandFault::None) faults[i] = completedWhy[changed[i]->nOrdinal];
     for (size_t i = 0; i < changed.size(); ++i) {
         const Note* n = changed[i];
         NoteReason& r = *ReasonOf(n);

@@ -3,6 +3,9 @@
 // Decision over its measure; when it ends, every string, fret or finger of the measure's notes that
 // differs from what was last recorded is credited to the rule. Rules that copy another note's place
 // name that note (and may name a more precise rule) by a hint. Without a log none of it does work.
+#include <vector>
+
+#include "fingering/CompletionPass.h"
 #include "fingering/Reasons.h"
 
 class CSong;
@@ -21,8 +24,9 @@ public:
     ~Recording();
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
-    // After the repair pass: what it changed, and which check the rules' placement failed.
-    void CreditRepair(const CSong& song);
+    // After the repair pass: what it changed, and which check the rules' placement failed (or why
+    // the completion pass changed it).
+    void CreditRepair(const CSong& song, const std::vector<Completed>& completed);
     // What the user fixed decided, whichever rule ran through it.
     void CreditUserValues(const CSong& song);
 };

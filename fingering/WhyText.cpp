@@ -128,6 +128,8 @@ const char* FaultJa(HandFault f)
     case HandFault::SameString: return txtWhyFaultSameString;
     case HandFault::OneFingerTwoFrets: return txtWhyFaultOneFingerTwoFrets;
     case HandFault::Stretch: return txtWhyFaultStretch;
+    case HandFault::FastShift: return txtWhyFaultFastShift;
+    case HandFault::Unfinished: return txtWhyFaultUnfinished;
     case HandFault::None: break;
     }
     return txtWhyFaultMovedWith;
@@ -139,6 +141,8 @@ const char* FaultEn(HandFault f)
     case HandFault::SameString: return "two notes on one string";
     case HandFault::OneFingerTwoFrets: return "one finger on two frets";
     case HandFault::Stretch: return "a stretch no hand makes";
+    case HandFault::FastShift: return "a leap of the hand too fast to make";
+    case HandFault::Unfinished: return "a note the rules left without string or finger";
     case HandFault::None: break;
     }
     return "moved with a linked or repeated note";

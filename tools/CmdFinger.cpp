@@ -109,6 +109,8 @@ void PrintCheck(const CMirvantaDoc& doc, int nResult, const Fingering::RepairSta
     std::printf("one finger on two frets %d\n", fig.nOneFingerTwoFrets);
     std::printf("stretch failures %d\n", fig.nStretch);
     std::printf("string clashes %d\n", fig.nStringClashes);
+    const Fingering::ShiftFigures shifts = Fingering::CountFastShifts(doc);
+    std::printf("fast shifts %d of %d onset pairs\n", shifts.nFastShifts, shifts.nOnsetPairs);
     if (!pRepair) {
         std::printf("failing sets %d (the repair did not run)\n", Fingering::CountFailingSets(doc));
         std::printf("result %d\n", nResult);

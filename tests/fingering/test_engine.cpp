@@ -117,6 +117,33 @@ TEST(FingeringEngine, SmallSongsEndAsTheRulesGive)
     }
 }
 
+// Rules alone, on songs where a rule once went around the checks every placement passes.
+TEST(FingeringEngine, RulesKeepTheirChecksOnSongsThatOnceEscapedThem)
+{
+    struct Case {
+        const char* pszWhy;
+        const char* pszSong;
+        std::vector<Played> expected;  // measure 1 in the prepared order
+    };
+    const Case cases[] = {
+        {"a six-note chord with one note fixed to a string that cannot sound it: the others still spread "
+         "over the neck, however wide",
+         "note 60 start=0 dur=72\nnote 63 start=0 dur=72\nnote 72 start=0 dur=72\nnote 73 start=0 dur=72\n"
+         "note 76 start=0 dur=72 string=6\nnote 83 start=0 dur=72",
+         {{3, 10, 4}, {4, 18, 3}, {1, 13, 2}, {2, 18, 1}, {5, -1, -1}, {0, 19, -1}}},
+        {"an earlier identical note fixed open (finger 0) on a string where its pitch is stopped lends "
+         "no finger 0 to a stopped note",
+         "note 66 start=0 dur=72 string=4 finger=0\nnote 66 start=144 dur=72", {{3, 16, 0}, {3, 16, 4}}},
+    };
+    for (const Case& c : cases) {
+        EngineTestSong song(std::string("measure 4/4\n") + c.pszSong + "\n", false);
+        FingeringEngine::RunOptions rulesOnly;
+        rulesOnly.bRepair = false;
+        FingeringEngine::Run(&song.doc, rulesOnly);
+        EXPECT_EQ(SongFingering(song.doc), c.expected) << c.pszWhy;
+    }
+}
+
 void LoadSample(CSong& doc)
 {
     std::ifstream in(MIRVANTA_SOURCE_DIR "/res/sample_song.txt");

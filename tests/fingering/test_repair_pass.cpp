@@ -10,6 +10,7 @@
 #include "fingering/RepairPass.h"
 #include "tests/fingering/EngineTestSong.h"
 #include "tests/fingering/GeneratedSong.h"
+#include "tests/fingering/PairChecks.h"
 
 using namespace Fingering;
 
@@ -171,6 +172,24 @@ std::vector<const Note*> MayChange(const CSong& doc)
 
 }  // namespace
 
+namespace {
+
+// The rules, then the repair pass alone (the engine's completion after it left out); the result
+// as the engine gives it.
+int RepairAfterRules(CSong& doc, RepairStats* pStats)
+{
+    FingeringEngine::RunOptions rulesOnly;
+    rulesOnly.bRepair = false;
+    FingeringEngine::Run(&doc, rulesOnly);
+    RepairSong(&doc, pStats);
+    for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
+        for (const Note* n = m->pFirstNote; n; n = n->pNext)
+            if (n->nString == -1 || n->nFinger == -1) return 1;
+    return 0;
+}
+
+}  // namespace
+
 TEST(RepairPass, GeneratedSongsEndPlayableByOneHand)
 {
     // 1,000 songs in standard tuning and 200 in lowered tunings with fixed values, 24 measures each.
@@ -190,9 +209,7 @@ TEST(RepairPass, GeneratedSongsEndPlayableByOneHand)
             CSong doc;
             GenerateSong(doc, nSeed, 24, 12, bVaried);
             RepairStats stats;
-            FingeringEngine::RunOptions options;
-            options.pRepairStats = &stats;
-            const int nResult = FingeringEngine::Run(&doc, options);
+            const int nResult = RepairAfterRules(doc, &stats);
             ASSERT_LE(nResult, 1) << what;
             EXPECT_GE(nResult, nRulesResult) << what;  // a repair may leave notes without finger, never add one
             EXPECT_EQ(stats.nUnresolvedSets, 0) << what;
@@ -223,23 +240,11 @@ TEST(RepairPass, GeneratedSongsEndPlayableByOneHand)
                 ASSERT_GE(n->nString, 0) << where;
                 EXPECT_EQ(n->nFret, n->nPitch - doc.m_nTuning[n->nString]) << where;
             }
-            // No two notes on one string, no finger on two frets, no stretch, unless the user fixed it so.
-            for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
-                for (const Note* a = m->pFirstNote; a; a = a->pNext)
-                    for (const Note* b = a->pNext; b; b = b->pNext) {
-                        if (!SoundTogether(a, b)) continue;
-                        const HandFault f = PairFault(PlacementOf(a), PlacementOf(b));
-                        const bool bUsers = f == HandFault::SameString
-                                                ? a->nUserString != -1 && b->nUserString != -1
-                                                : a->nUserFinger != -1 && b->nUserFinger != -1;
-                        EXPECT_TRUE(f == HandFault::None || bUsers)
-                            << what << " notes " << a->nOrdinal << " and " << b->nOrdinal << " fault "
-                            << static_cast<int>(f);
-                    }
+            ExpectEveryPairPlayable(doc, what);
             // The same again gives the same.
             std::vector<Played> once;
             for (const Note* n : after) once.push_back(PlayedOf(n));
-            FingeringEngine::Run(&doc);
+            RepairAfterRules(doc, nullptr);
             std::vector<Played> twice;
             for (const Note* n : after) twice.push_back(PlayedOf(n));
             EXPECT_EQ(once, twice) << what;
