@@ -93,8 +93,9 @@ TEST_F(MouseEditingTest, ALeftClickPlacesANoteOnlyWhereItMeetsNoOther)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Show(c.song, c.measure);
-        doc.LengthSum() = doc.NoteLength() = c.length;
-        doc.IsTriplet() = c.triplet;
+        doc.ClearLength();
+        doc.AddLength(c.triplet ? 3 * c.length : c.length);
+        if (c.triplet) doc.ToggleTriplet();
         const std::size_t nBefore = NotesOf(doc.CurrentMeasure()).size();
         uitest::Click(view, uitest::ScorePoint(c.dx, c.dy));
         EXPECT_EQ(NotesOf(doc.CurrentMeasure()), c.notes);
@@ -119,7 +120,8 @@ TEST_F(MouseEditingTest, AShiftClickDeletesTheNoteUnderTheCursorAndPlacesNothing
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Show("measure 4/4\nnote 67 start=36 dur=36 y=90\nnote 67 start=72 dur=36 y=90\n", 1);
-        doc.LengthSum() = doc.NoteLength() = c.length;
+        doc.ClearLength();
+        doc.AddLength(c.length);
         uitest::Click(view, uitest::ScorePoint(c.dx, c.dy), Qt::ShiftModifier);
         EXPECT_EQ(NotesOf(doc.CurrentMeasure()), c.notes);
     }

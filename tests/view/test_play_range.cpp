@@ -1,5 +1,6 @@
 // Range playback from the view: the play-range dialog's bound and first values, the answers it
 // refuses against the song, and a range played over and over inside one running timer.
+#include <string>
 #include <vector>
 
 #include "ViewFixture.h"
@@ -126,4 +127,37 @@ TEST_F(PlayRangeTest, AnEmptySongOnlyTellsSoAndARunningPlayerIsLeftAlone)
     ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, MB_ICONINFORMATION);
     EXPECT_EQ(doc.Transport().IsPlaying(), 0);
+}
+
+TEST_F(PlayRangeTest, APlainPlayLeavesTheLastRangeForTheNextOpening)
+{
+    uitest::QueueDialogScript(Answer("2", "3"));
+    PlayRange();
+    pView->OnStop();
+    frame.SendMessage(WM_COMMAND, ID_PLAY, 0);
+    EXPECT_FALSE(doc.Transport().Player().IsRangeMode());
+    pView->OnStop();
+    uitest::QueueDialogScript(uitest::DialogScript()
+                                  .Inspect([](CDialog& d) {
+                                      EXPECT_EQ(TextOf(d, IDC_PR_FROM), CString("2"));
+                                      EXPECT_EQ(TextOf(d, IDC_PR_TO), CString("3"));
+                                  })
+                                  .Click(IDCANCEL));
+    PlayRange();
+    EXPECT_EQ(uitest::ShownDialogs().size(), 2u);
+}
+
+TEST_F(PlayRangeTest, TheDialogReachesAnEmptyLastMeasure)
+{
+    LoadSong(std::string(kThreeMeasures) + "measure 3/4\n");
+    uitest::QueueDialogScript(uitest::DialogScript()
+                                  .Inspect([](CDialog& d) {
+                                      EXPECT_EQ(d.GetDlgItem(IDC_PR_TO_SPIN)->SendMessage(UDM_GETRANGE), MAKELONG(4, 1));
+                                  })
+                                  .Type(IDC_PR_FROM, "3")
+                                  .Type(IDC_PR_TO, "4")
+                                  .Click(IDOK));
+    PlayRange();
+    EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
+    EXPECT_TRUE(doc.Transport().Player().IsRangeMode());
 }
