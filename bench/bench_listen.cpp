@@ -14,6 +14,7 @@
 #include "listening/ExpectedNotes.h"
 #include "listening/ScoreCheck.h"
 #include "listening/WavFile.h"
+#include "playback/SongPlayer.h"
 #include "res/Resources.h"
 #include "tools/ToolCommon.h"
 #include "tools/ToolPlayback.h"
@@ -81,7 +82,8 @@ void BM_OnsetToVerdictLive(benchmark::State& state)
         checker.SetOnVerdict([&](const NoteVerdict& v) {
             const double dNowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             std::lock_guard lock(mutex);
-            if (v.verdict == Verdict::right) delays.push_back(dNowMs - v.note.dOnsetMs);
+            // From the onset as it is in the recording, which the check measures against the score.
+            if (v.verdict == Verdict::right) delays.push_back(dNowMs - (v.note.dOnsetMs + v.dOffsetMs));
         });
         std::promise<void> ended;
         input->Start([&](const float* p, std::size_t n) { checker.Feed(p, n); }, [&](const std::string&) { ended.set_value(); },
