@@ -120,9 +120,10 @@ void ScoreChecker::Impl::Judge(const Group& g, double dOnsetMs, bool bHeard, Che
             }
         }
     }
-    // What sounds instead: the nearest pitch heard that no expected note explains.
+    // What sounds instead: the nearest pitch heard that no expected note explains. Without an
+    // onset nothing was played there, whatever still rings.
     for (NoteVerdict& v : out) {
-        if (v.verdict != Verdict::missing) continue;
+        if (v.verdict != Verdict::missing || !bHeard) continue;
         int nBest = -1;
         for (std::size_t k = 0; k < heard.size(); ++k) {
             const int d = std::abs(heard[k].nPitch - v.note.nPitch);
