@@ -16,17 +16,10 @@ constexpr float kMedianFactor = 1.5f;
 constexpr float kMaxFraction = 0.08f;
 constexpr float kFloor = 0.5f;             // flux of noise-only frames stays below this
 
-int PowerOfTwoAtLeast(double n)
-{
-    int p = 256;
-    while (p < n) p *= 2;
-    return p;
-}
-
 }  // namespace
 
 OnsetTrack::OnsetTrack(int nSampleRate)
-    : m_nSampleRate(nSampleRate), m_nFrame(PowerOfTwoAtLeast(nSampleRate * kFrameMs / 1000)),
+    : m_nSampleRate(nSampleRate), m_nFrame(Spectrum::SizeFor(nSampleRate * kFrameMs / 1000, 256)),
       m_nHop(m_nFrame / kHopsPerFrame), m_spectrum(m_nFrame)
 {
     m_nLowBin = static_cast<int>(kLowHz * m_nFrame / nSampleRate);

@@ -21,18 +21,11 @@ constexpr float kFundamentalFraction = 0.1f;
 
 double Hz(int nPitch) { return 440.0 * std::pow(2.0, (nPitch - 69) / 12.0); }
 
-int PowerOfTwoAtLeast(double n)
-{
-    int p = 1024;
-    while (p < n) p *= 2;
-    return p;
-}
-
 }  // namespace
 
 PitchEstimator::PitchEstimator(int nSampleRate)
     : m_nSampleRate(nSampleRate), m_nLength(static_cast<int>(nSampleRate * kLengthMs / 1000)),
-      m_spectrum(PowerOfTwoAtLeast(4.0 * nSampleRate * kLengthMs / 1000))
+      m_spectrum(Spectrum::SizeFor(4.0 * nSampleRate * kLengthMs / 1000, 1024))
 {
 }
 

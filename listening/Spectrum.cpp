@@ -18,6 +18,13 @@ namespace {
 std::mutex g_plannerMutex;
 }  // namespace
 
+int Spectrum::SizeFor(double dSamples, int nMinimum)
+{
+    int n = nMinimum;
+    while (n < dSamples) n *= 2;
+    return n;
+}
+
 Spectrum::Spectrum(int nFftSize) : m_nFftSize(nFftSize), m_pPlan(std::make_unique<Plan>())
 {
     std::lock_guard lock(g_plannerMutex);

@@ -12,6 +12,9 @@ public:
     Spectrum(const Spectrum&) = delete;
     Spectrum& operator=(const Spectrum&) = delete;
 
+    // The smallest power of two from nMinimum up that holds dSamples.
+    static int SizeFor(double dSamples, int nMinimum);
+
     int FftSize() const { return m_nFftSize; }
     // The magnitudes of nLength samples from pSamples (nLength <= FftSize), in FftSize/2+1 bins.
     // Samples before the first or past nAvail count as silence.
