@@ -37,8 +37,11 @@ BOOL CMirvantaApp::InitInstance()
     Enable3dControls();
     SetDefaultDocTitle(txtUntitled);
     AddDocTemplate(CSingleDocTemplate::Make<CMirvantaDoc, CMainFrame, CMirvantaView>(IDR_MAINFRAME));
+    // A song file that cannot be read has been reported: the program starts with a new song.
+    if (!ProcessShellCommand(cmdInfo) && cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen && GetDocument())
+        OnFileNew();
     // The main window may also have closed itself during creation (no MIDI output).
-    if (!ProcessShellCommand(cmdInfo) || !m_pMainWnd || !m_pMainWnd->IsWindow()) return FALSE;
+    if (!GetDocument() || !m_pMainWnd || !m_pMainWnd->IsWindow()) return FALSE;
     // Lets the tests of an end by signal have a changed song without a user at the keyboard.
     if (std::getenv("MIRVANTA_TEST_SONG_CHANGED")) GetDocument()->SetModifiedFlag(TRUE);
     ShowRecentFiles();
@@ -65,6 +68,21 @@ BOOL CMirvantaApp::TakeInstanceLock(const CCommandLineInfo& cmdInfo)
     // the user out of the program, so the user decides, knowing the risk.
     text.Format(txtNoInstanceLock, std::strerror(nLockError));
     return MessageBox(nullptr, text, txtAppCaption, MB_ICONWARNING | MB_YESNO) == IDYES;
+}
+
+CDocument* CMirvantaApp::OpenSongFile(LPCTSTR lpszFileName, BOOL bAddToMRU)
+{
+    CDocument* pDoc = GetDocument();
+    const CString path = pDoc ? pDoc->GetPathName() : CString();
+    const CString title = pDoc ? pDoc->GetTitle() : CString();
+    CDocument* pOpened = CWinApp::OpenDocumentFile(lpszFileName, bAddToMRU);
+    // The document kept its song: it keeps the name that goes with it.
+    if (!pOpened && pDoc) {
+        if (!path.IsEmpty()) pDoc->SetPathName(path, FALSE);
+        pDoc->SetTitle(title);
+        pDoc->UpdateAllViews();
+    }
+    return pOpened;
 }
 
 void CMirvantaApp::OnQuitSignal(int nSignal)

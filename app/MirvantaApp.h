@@ -43,6 +43,8 @@ private:
     void OnFileExportXml();
     void OnUpdateXmlCommand(CCmdUI* pCmdUI);
     void ImportScore(const CString& path, BOOL bAskOptions);
+    // Opens a song file; one that cannot be read leaves the song, its name and title as they were.
+    CDocument* OpenSongFile(LPCTSTR lpszFileName, BOOL bAddToMRU);
 
     CRecentFileList m_recentFiles;
 };

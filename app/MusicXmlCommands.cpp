@@ -11,13 +11,12 @@
 #include "exchange/MusicXmlImport.h"
 #include "platform/core/FileDialog.h"
 #include "platform/core/MessageBox.h"
-#include "playback/SongPlayer.h"
 #include "res/Ids.h"
 #include "res/Texts.h"
 
 CDocument* CMirvantaApp::OpenDocumentFile(LPCTSTR lpszFileName, BOOL bAddToMRU)
 {
-    if (!IsMusicXmlName(lpszFileName)) return CWinApp::OpenDocumentFile(lpszFileName, bAddToMRU);
+    if (!IsMusicXmlName(lpszFileName)) return OpenSongFile(lpszFileName, bAddToMRU);
     // From the command line the window does not exist yet: a new song brings it up.
     if (!GetDocument()) OnFileNew();
     if (!GetDocument()) return nullptr;
@@ -74,14 +73,14 @@ void CMirvantaApp::OnFileExportXml()
     CFileDialog dlg(FALSE, "musicxml", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, txtXmlExportFilter);
     if (dlg.DoModal() != IDOK) return;
     // The fingering written is the engine's for the song as it stands.
-    if (pDoc->m_bFingeringDirty) pDoc->CompileSong();
+    pDoc->Transport().CompileIfStale();
     std::string error;
-    if (!ExportMusicXmlFile(*pDoc, pDoc->m_pPlayer->Tempo(), dlg.GetPathName().str(), error))
+    if (!ExportMusicXmlFile(*pDoc, pDoc->Tempo(), dlg.GetPathName().str(), error))
         MessageBox(nullptr, error.c_str(), txtAppCaption, MB_ICONWARNING);
 }
 
 void CMirvantaApp::OnUpdateXmlCommand(CCmdUI* pCmdUI)
 {
     const auto* pDoc = static_cast<const CMirvantaDoc*>(GetDocument());
-    pCmdUI->Enable(pDoc && pDoc->m_bPlaying == 0);
+    pCmdUI->Enable(pDoc && !pDoc->Transport().IsPlaying());
 }

@@ -22,7 +22,7 @@ static void BM_PlayerTick(benchmark::State& state)
     std::istringstream in(GeneratedSongText(200, 12));
     LoadSongText(in, doc);
     doc.CompileSong();
-    CSongPlayer& player = *doc.m_pPlayer;
+    CSongPlayer& player = doc.Transport().Player();
     CMessageQueueWnd window;
     if (player.OpenOutput(&window) != 0) {
         state.SkipWithError("no null output");

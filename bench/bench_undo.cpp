@@ -21,14 +21,14 @@ void EditSong(CMirvantaDoc& doc, int nCompileEvery)
     auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     for (int i = 1; i <= kEdits; ++i) {
         doc.SetCurrentMeasure(doc.FindMeasure(1 + pick(kMeasures)));
-        Note* first = doc.m_pCurMeasure->pFirstNote;
+        Note* first = doc.CurrentMeasure()->pFirstNote;
         switch (pick(3)) {
         case 0: doc.InsertNote(9 * pick(32), 10 * pick(31), 36); break;
         case 1:
             if (first) doc.DeleteNote(first);
             break;
         default:
-            if (first && first->pNext && doc.LinkNotes(first, first->pNext, kLinkSlur) != kLinkDone)
+            if (first && first->pNext && doc.LinkNotes(first, first->pNext, LinkKind::Slur) != kLinkDone)
                 doc.UnlinkNotes(first, first->pNext);
             break;
         }

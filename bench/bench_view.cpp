@@ -27,7 +27,7 @@ struct SampleView {
                           SizeofResource(AfxGetResourceHandle(), res));
         // The busiest measure: the most notes to draw.
         for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
-            if (CountNotes(m) > CountNotes(doc.m_pCurMeasure)) doc.m_pCurMeasure = m;
+            if (CountNotes(m) > CountNotes(doc.CurrentMeasure())) doc.SetCurrentMeasure(m);
         view.m_pDocument = &doc;
         doc.AddView(&view);
         view.Create(nullptr, nullptr, 0, CRect(0, 0, 1120, 560), nullptr, 0);
@@ -40,7 +40,7 @@ struct SampleView {
 void PaintLoop(benchmark::State& state, int bPlaying)
 {
     SampleView s;
-    s.doc.m_bPlaying = bPlaying;
+    s.doc.Transport().SetPlaying(bPlaying != 0);
     CDC* pDC = s.view.GetDC();
     for (auto _ : state) s.view.OnDraw(pDC);
     s.view.ReleaseDC(pDC);
@@ -70,7 +70,7 @@ std::array<std::uint8_t, handblock::kBytes> Hand(int nFret)
 void BM_HandBlock(benchmark::State& state)
 {
     SampleView s;
-    s.doc.m_bPlaying = 1;
+    s.doc.Transport().SetPlaying(true);
     s.view.UpdateWindow();
     const auto a = Hand(3), b = Hand(12);
     using Picture = const std::uint8_t(&)[handblock::kBytes];

@@ -71,12 +71,12 @@ void CMirvantaDoc::OnFileSave()
 
 void CMirvantaDoc::OnUpdateIfStopped(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_bPlaying == 0);
+    pCmdUI->Enable(!m_transport.IsPlaying());
 }
 
 void CMirvantaDoc::OnUpdateFingeringCommand(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_bFingeringValid == 1 && m_bPlaying == 0);
+    pCmdUI->Enable(m_transport.IsFingeringComputed() && !m_transport.IsPlaying());
 }
 
 CString CMirvantaDoc::SaveModifiedPrompt() const

@@ -3,7 +3,6 @@
 #include "document/UndoHistory.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
-#include "playback/SongPlayer.h"
 #include "song/SongFile.h"
 
 namespace {
@@ -36,12 +35,12 @@ Measure* MeasureAtIndex(const CSong& song, int nIndex)
 
 void CMirvantaDoc::ResetHistory()
 {
-    m_pHistory->Reset(SongBytes(*this, m_pPlayer->Tempo()));
+    m_pHistory->Reset(SongBytes(*this, Tempo()));
 }
 
 void CMirvantaDoc::RecordHistoryStep(BOOL bWasModified, BOOL bMarksModified)
 {
-    m_pHistory->Record(SongBytes(*this, m_pPlayer->Tempo()), MeasureIndex(*this, m_pCurMeasure), bMarksModified != FALSE,
+    m_pHistory->Record(SongBytes(*this, Tempo()), MeasureIndex(*this, m_pCurMeasure), bMarksModified != FALSE,
                        bWasModified == FALSE);
 }
 
@@ -53,18 +52,18 @@ void CMirvantaDoc::RestoreHistoryState(const std::vector<BYTE>& state, int nMeas
     ReadSongBody(ar);
     m_pCurMeasure = MeasureAtIndex(*this, nMeasureIndex);
     SetModifiedFlag(bModified);
-    m_bFingeringDirty = 1;
+    m_transport.MarkFingeringStale();
     UpdateAllViews(kHintSong);
 }
 
 BOOL CMirvantaDoc::CanUndo() const
 {
-    return m_bPlaying == 0 && m_pHistory->CanUndo();
+    return !m_transport.IsPlaying() && m_pHistory->CanUndo();
 }
 
 BOOL CMirvantaDoc::CanRedo() const
 {
-    return m_bPlaying == 0 && m_pHistory->CanRedo();
+    return !m_transport.IsPlaying() && m_pHistory->CanRedo();
 }
 
 BOOL CMirvantaDoc::Undo()

@@ -1,14 +1,14 @@
 #include "document/MirvantaDoc.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "document/UndoHistory.h"
-#include "fingering/BarreExtent.h"
-#include "fingering/FingeringEngine.h"
 #include "platform/core/WndBase.h"
-#include "playback/SongCompiler.h"
-#include "playback/SongPlayer.h"
 
 
-CMirvantaDoc::CMirvantaDoc() : m_pPlayer(new CSongPlayer), m_pHistory(std::make_unique<CUndoHistory>())
+CMirvantaDoc::CMirvantaDoc() : m_pHistory(std::make_unique<CUndoHistory>())
 {
     m_pCurMeasure = m_pFirstMeasure;
     ResetHistory();
@@ -16,7 +16,6 @@ CMirvantaDoc::CMirvantaDoc() : m_pPlayer(new CSongPlayer), m_pHistory(std::make_
 
 CMirvantaDoc::~CMirvantaDoc()
 {
-    delete m_pPlayer;
     FreeSong();
 }
 
@@ -46,10 +45,7 @@ int CMirvantaDoc::ResetEditState()
     m_nLengthSum = 72;
     m_nNoteLength = 72;
     m_bTriplet = 0;
-    m_bFingeringDirty = 1;
-    m_bPlaying = 0;
-    m_bFingeringValid = 0;
-    m_pPlayer->ClearRange();
+    m_transport.Reset();
     return 0;
 }
 
@@ -61,7 +57,7 @@ int CMirvantaDoc::ClearComputedFingering()
             n->nString = n->nUserString == -1 ? -1 : n->nUserString - 1;
             n->nFret = -1;
         }
-    m_bFingeringDirty = 1;
+    m_transport.MarkFingeringStale();
     return 0;
 }
 
@@ -82,38 +78,33 @@ BOOL CMirvantaDoc::OnNewDocument()
     ResetToNewSong();
     m_pCurMeasure = m_pFirstMeasure;
     ResetEditState();
-    m_pPlayer->SetTempo(kNewSongTempo);
+    m_transport.Player().SetTempo(kNewSongTempo);
     ResetHistory();
     UpdateAllViews(kHintSong);
     return TRUE;
 }
 
-BOOL CMirvantaDoc::OnOpenDocument(const char* pszPathName)
+void CMirvantaDoc::TakeSong(CSong& song, int nTempo, int nOctaveShift)
 {
-    if (!CDocument::OnOpenDocument(pszPathName)) {
-        // A failed load leaves no song behind: start over with a fresh one so the document stays usable.
-        OnNewDocument();
-        return FALSE;
-    }
+    OnNewDocument();
+    FreeSong();
+    m_pFirstMeasure = std::exchange(song.m_pFirstMeasure, nullptr);
+    std::copy(std::begin(song.m_nTuning), std::end(song.m_nTuning), m_nTuning);
+    m_nProgram = song.m_nProgram;
+    m_nCapo = song.m_nCapo;
+    g_nOctaveShift = nOctaveShift;
+    m_transport.Player().SetTempo(nTempo);
+    m_pCurMeasure = m_pFirstMeasure;
     ResetEditState();
-    return TRUE;
-}
-
-int CMirvantaDoc::CompileSong()
-{
-    const int nResult = FingeringEngine::Run(this);
-    // More than 200 measures: the engine stopped before its final pass.
-    if (nResult != 2) m_bFingeringValid = 1;
-    ComputeBarreExtent(this);
-    m_pPlayer->LoadTrack(CompileTrack(*this));
-    return nResult;
+    ResetHistory();
+    UpdateAllViews(kHintSong);
 }
 
 void CMirvantaDoc::SongChanged(SongHint hint, BOOL bMarkModified, BOOL bFingering)
 {
     const BOOL bWasModified = IsModified();
     if (bMarkModified) SetModifiedFlag();
-    if (bFingering) m_bFingeringDirty = 1;
+    if (bFingering) m_transport.MarkFingeringStale();
     RecordHistoryStep(bWasModified, bMarkModified);
     UpdateAllViews(hint);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The song document: the song with its player, and the editor's state around them.
+// The song document: the song with its transport, and the editor's state around them.
 #include <cstddef>
 #include <iosfwd>
 #include <memory>
@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "document/NoteProperties.h"
+#include "document/Transport.h"
 #include "platform/core/Document.h"
+#include "song/NoteGroups.h"
 #include "song/Song.h"
 
-class CSongPlayer;
 class CUndoHistory;
 
 // What a change touched, for the views (the hint of UpdateAllViews).
@@ -24,8 +25,6 @@ enum SongHint : LPARAM {
     kHintUnseen = 6,          // a setting nothing on screen shows: tuning, tempo, instrument
 };
 
-// The two kinds of note group.
-enum LinkKind { kLinkSlur = 0, kLinkSlide = 1 };
 // Results of LinkNotes and UnlinkNotes.
 constexpr int kLinkDone = 0;
 constexpr int kLinkNoSharedGroup = 1;  // UnlinkNotes: the two notes share no group
@@ -47,11 +46,26 @@ public:
     int ResetEditState();
     int ClearComputedFingering();
 
-    // Fingers the song and compiles it into the player's track; the engine's result.
-    int CompileSong();
+    // Fingers the song and compiles it into the player's track; the engine's result. Without the
+    // repair, the rules' result alone.
+    int CompileSong(bool bRepair = true) { return m_transport.Compile(bRepair); }
+    // Playing the song: every play command goes through here.
+    CTransport& Transport() { return m_transport; }
+    const CTransport& Transport() const { return m_transport; }
+    // The song's tempo in quarter notes a minute (the player reads it on every tick).
+    int Tempo() const { return m_transport.Player().Tempo(); }
+
+    // The measure the score shows; null only between freeing a song and loading the next.
+    Measure* CurrentMeasure() const { return m_pCurMeasure; }
+    // The note-input state: the length being composed, its sum, triplet, the input accidental.
+    int NoteLength() const { return m_nNoteLength; }
+    int LengthSum() const { return m_nLengthSum; }
+    bool IsTriplet() const { return m_bTriplet != 0; }
+    Accidental InputAccidental() const { return m_nAccidental; }
+    void SetInputAccidental(Accidental nAccidental) { m_nAccidental = nAccidental; }
 
     // The one door for changes: every operation that changes the song ends here. It sets the
-    // modified flag (unless the change is one the file does not count, such as the tempo),
+    // modified flag (unless the change is one the file does not count, such as an empty last measure),
     // marks the fingering for recompilation and tells the views what changed.
     // bFingering FALSE: a change the fingering and the compiled track do not depend on.
     void SongChanged(SongHint hint, BOOL bMarkModified = TRUE, BOOL bFingering = TRUE);
@@ -62,9 +76,13 @@ public:
     // Replaces the song with the built-in sample's bytes (see LoadSongBytes), unmodified. FALSE
     // when nothing could be read: New has then been asked for.
     BOOL LoadSampleSong(const unsigned char* pBytes, std::size_t nSize);
+    // Replaces the song with one read or imported apart (song is left empty), its tempo and
+    // octave: unmodified, with a fresh history, as after New.
+    void TakeSong(CSong& song, int nTempo, int nOctaveShift);
 
     // Note editing (NoteEditing.cpp, NoteLinks.cpp). Each change ends in SongChanged.
     // Adds a note to the current measure with the input accidental; its pitch follows from the row.
+    // Null, and nothing changed, when the note would collide with another (song/Placement.h).
     Note* InsertNote(int nStart, int nStaffY, int nDuration);
     // Removes a note of the current measure. A group left with one note is dissolved; one that
     // keeps notes only in the next measure becomes a group of that measure.
@@ -75,7 +93,7 @@ public:
     int RecomputePitches();
     // Joins pFirst and pSecond, which starts where pFirst ends (in its measure or on the next
     // downbeat), into one slur or slide group (LinkKind); a kLink result.
-    int LinkNotes(Note* pFirst, Note* pSecond, int nKind);
+    int LinkNotes(Note* pFirst, Note* pSecond, LinkKind kind);
     // Separates two adjacent notes of one group, splitting it between them; a kLink result.
     int UnlinkNotes(Note* pFirst, Note* pSecond);
     // Gives a note the note-properties dialog's choices, in order (finger, string, harmonic, hand
@@ -87,7 +105,7 @@ public:
     // Song and measure settings (SongSettings.cpp). Each change ends in SongChanged.
     void SetTuning(const int (&nTuning)[6]);
     void SetCapo(int nCapo);
-    // The tempo and the instrument play at once, even during playback; the modified flag stays.
+    // The tempo and the instrument play at once, even during playback; the file keeps both.
     void SetTempo(int nTempo);
     void SetInstrument(int nProgram, int nOctaveShift);
     // Signatures of the current measure.
@@ -127,6 +145,8 @@ public:
     // Document overrides.
     void DeleteContents() override;
     BOOL OnNewDocument() override;
+    // Reads the file into a song of its own first: one that cannot be read is reported and the
+    // current song stays.
     BOOL OnOpenDocument(const char* pszPathName) override;
     void Serialize(CArchive& ar) override;
 
@@ -144,16 +164,6 @@ public:
     // Enables a command once the fingering is computed and while no song plays.
     void OnUpdateFingeringCommand(CCmdUI* pCmdUI);
 
-    CSongPlayer* m_pPlayer = nullptr;
-    Measure* m_pCurMeasure = nullptr;
-    int m_nLengthSum = 72;
-    int m_nNoteLength = 72;
-    int m_bTriplet = 0;
-    int m_nAccidental = 0;
-    int m_bFingeringDirty = 1;
-    int m_bPlaying = 0;
-    int m_bFingeringValid = 0;
-
 protected:
     const MessageMap* GetMessageMap() const override;
     CString SaveModifiedPrompt() const override;
@@ -162,6 +172,7 @@ protected:
 private:
     // Reads the song after the magic into the document and the player's tempo.
     void ReadSongBody(CArchive& ar);
+
     // Where the document posts the commands it asks for; null without a frame.
     CWndBase* ParentFrame() const;
     // Records the change SongChanged reports; bWasModified is the flag before it.
@@ -169,8 +180,21 @@ private:
     // Puts back a recorded state of the song, showing the measure at nMeasureIndex.
     void RestoreHistoryState(const std::vector<BYTE>& state, int nMeasureIndex, BOOL bModified);
 
+    friend bool LoadSongText(std::istream& in, CMirvantaDoc& doc, std::string* pError);
+
+    CTransport m_transport{*this};
+    Measure* m_pCurMeasure = nullptr;
+    int m_nLengthSum = 72;
+    int m_nNoteLength = 72;
+    int m_bTriplet = 0;
+    Accidental m_nAccidental = Accidental::None;
     std::unique_ptr<CUndoHistory> m_pHistory;
 };
+
+// What a song file holds for playing, found without a message: the file does not open, it opens
+// but holds no song with notes (a foreign or damaged file, an empty song), or it can play.
+enum class SongFileForPlay { unopened, unplayable, playable };
+SongFileForPlay CheckSongFileForPlay(const char* pszPathName);
 
 // Replaces the document's song with the one in a song text (song/SongText.h): false with a message
 // naming the line when the text is malformed, and the document then holds a fresh new song.

@@ -1,6 +1,6 @@
 // Slur and slide groups: joining two adjacent notes, and separating them again.
 #include "document/MirvantaDoc.h"
-#include "document/NoteGroups.h"
+#include "song/NoteGroups.h"
 
 namespace {
 
@@ -39,9 +39,9 @@ bool CarriedAfter(const Note* pNote, GroupField field, int g)
 
 }  // namespace
 
-int CMirvantaDoc::LinkNotes(Note* pFirst, Note* pSecond, int nKind)
+int CMirvantaDoc::LinkNotes(Note* pFirst, Note* pSecond, LinkKind kind)
 {
-    const GroupField field = GroupFieldOf(nKind);
+    const GroupField field = GroupFieldOf(kind);
     Note* a = pFirst;
     Note* b = pSecond;
     if (!Adjacent(a, b)) return kLinkNotAdjacent;

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "document/MirvantaDoc.h"
-#include "playback/SongPlayer.h"
 
 void CMirvantaDoc::SetTuning(const int (&nTuning)[6])
 {
@@ -19,15 +18,15 @@ void CMirvantaDoc::SetCapo(int nCapo)
 void CMirvantaDoc::SetTempo(int nTempo)
 {
     // The player reads the tempo on every tick: a song that plays goes on at the new one.
-    m_pPlayer->SetTempo(nTempo);
-    SongChanged(kHintUnseen, FALSE, FALSE);
+    m_transport.Player().SetTempo(nTempo);
+    SongChanged(kHintUnseen, TRUE, FALSE);
 }
 
 void CMirvantaDoc::SetInstrument(int nProgram, int nOctaveShift)
 {
     m_nProgram = nProgram;
     g_nOctaveShift = nOctaveShift;  // applied to each note as it is sent
-    SongChanged(kHintUnseen, FALSE, FALSE);
+    SongChanged(kHintUnseen, TRUE, FALSE);
 }
 
 void CMirvantaDoc::SetTimeSignature(int nBeats, int nBeatUnit)

@@ -33,9 +33,9 @@ struct Spelled {
 // on the key's side.
 Spelled Spell(const Note& n, int nPitch, int nKeyType, bool bUseRow)
 {
-    const int row = n.nStaffY / kSpellRowUnits;
-    if (bUseRow && n.nStaffY >= 0 && row < kSpellRowCount && std::abs(n.nPitch - kSpellRowPitch[row]) <= 1) {
-        const int natural = kSpellRowPitch[row];
+    const int row = n.nStaffY / kStaffRowUnits;
+    if (bUseRow && n.nStaffY >= 0 && row < kStaffRowCount && std::abs(n.nPitch - kRowPitch[row]) <= 1) {
+        const int natural = kRowPitch[row];
         return {kStepOfPitchClass[natural % 12], nPitch - natural, natural / 12 - 1};
     }
     const int pc = ((nPitch % 12) + 12) % 12;
@@ -280,8 +280,9 @@ private:
 
     void Accidental(pugi::xml_node n, const Note& note)
     {
-        const char* name = note.nAccidental == kAccSharp ? "sharp" : note.nAccidental == kAccFlat ? "flat"
-                         : note.nAccidental == kAccNatural ? "natural" : nullptr;
+        using enum ::Accidental;
+        const char* name = note.nAccidental == Sharp ? "sharp" : note.nAccidental == Flat ? "flat"
+                         : note.nAccidental == Natural ? "natural" : nullptr;
         if (name) n.append_child("accidental").text() = name;
     }
 

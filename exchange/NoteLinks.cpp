@@ -21,28 +21,23 @@ int GroupLinker::Assign()
 {
     std::map<Note*, std::vector<Note*>> groups;
     for (const auto& [n, unused] : m_parent) groups[Root(n)].push_back(n);
-    std::map<Measure*, int> largest;  // the largest value given in each measure
     int nDropped = 0;
     for (auto& [root, notes] : groups) {
         std::sort(notes.begin(), notes.end(), [&](const Note* a, const Note* b) { return m_startOf(a) < m_startOf(b); });
         Measure* pHome = nullptr;
         int v = 0;
         for (Note* n : notes) {
-            if (pHome && (n->pMeasure == pHome || n->pMeasure == pHome->pNext)) {
-                n->*m_pField = static_cast<std::int8_t>(n->pMeasure == pHome ? v : -v);
-                continue;
-            }
+            if (pHome && JoinGroup(n, m_pField, pHome, v)) continue;
             // The first note, or one past the measure after the group's own: a group of its own.
             if (pHome) ++nDropped;
-            int& nLargest = largest[n->pMeasure];
-            if (nLargest >= 127) {
+            v = NewGroupValue(n->pMeasure, m_pField);
+            if (v == 0) {
                 ++nDropped;
                 pHome = nullptr;
                 continue;
             }
             pHome = n->pMeasure;
-            v = ++nLargest;
-            n->*m_pField = static_cast<std::int8_t>(v);
+            JoinGroup(n, m_pField, pHome, v);
         }
     }
     return nDropped;

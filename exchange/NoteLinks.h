@@ -4,12 +4,12 @@
 #include <functional>
 #include <map>
 
-#include "song/Song.h"
+#include "song/NoteGroups.h"
 
 class GroupLinker {
 public:
     // pField: &Note::chSlurGroup or &Note::chSlideGroup. startOf: a note's start in song ticks.
-    GroupLinker(std::int8_t Note::*pField, std::function<long long(const Note*)> startOf)
+    GroupLinker(GroupField pField, std::function<long long(const Note*)> startOf)
         : m_pField(pField), m_startOf(std::move(startOf))
     {
     }
@@ -21,7 +21,7 @@ public:
 
 private:
     Note* Root(Note* n);
-    std::int8_t Note::*m_pField;
+    GroupField m_pField;
     std::function<long long(const Note*)> m_startOf;
     std::map<Note*, Note*> m_parent;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The fingering engine's shared vocabulary: pitches on the fingerboard, the working records that
 // rules collect candidate positions in, the collectors of surrounding notes, and the hand-shape test.
+#include "song/LinkState.h"
+#include "song/NoteTime.h"
 #include "song/Song.h"
 
 namespace Fingering {
@@ -49,9 +51,6 @@ enum NoteFilter {
     kFingerAtLeastOne = 9,
 };
 
-enum class LinkKind { Slur, Slide };
-enum class LinkStateValue { None, FirstOfGroup, Continuation, WideLeap, SlideContinuation };
-
 using Tuning = const int*;  // six open-string pitches, index 0 = first string
 
 // Pitch arithmetic.
@@ -63,9 +62,6 @@ Note* FindNoteByOrdinal(const Measure* pMeasure, int nOrdinal);
 Note* NextOnsetNote(const Note* pNote, bool bForward);
 
 bool Accepts(const Note* pNote, NoteFilter filter);
-
-// Where a note stops sounding; wide, since a song file may hold any start and length.
-inline long long NoteEnd(const Note* pNote) { return static_cast<long long>(pNote->nStart) + pNote->nDuration; }
 
 // Collectors: fill the set and return its count; a full chord set meeting a seventh note
 // returns -1 and is left empty.
@@ -90,10 +86,6 @@ inline Note* NoteOf(const Note* pNear, const NoteCandidates& entry)
 bool EnumeratePositions(NoteCandidates& request, Tuning tuning, const Note* pExcludeFor);
 // A request for a note's pitch and current finger.
 NoteCandidates RequestFor(const Note* pNote);
-
-LinkStateValue LinkState(const Note* pNote, LinkKind kind);
-bool IsSlideContinuation(const Note* pNote);
-bool IsUpperNoteOfCloseSlur(const Note* pNote);
 
 // 0 when one hand can hold the placements, else a code 1..6.
 int CheckHandShape(const PositionCandidate* pPlacements, int n, bool bStrict);

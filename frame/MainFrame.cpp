@@ -9,8 +9,6 @@
 #include "frame/WindowState.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/View.h"
-#include "playback/MidiOutDevice.h"
-#include "playback/SongPlayer.h"
 #include "res/Texts.h"
 #include "view/MirvantaView.h"
 
@@ -168,13 +166,13 @@ void CMainFrame::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*)
     auto* doc = static_cast<CMirvantaDoc*>(GetActiveDocument());
     CWnd* bar = MeasureScrollBar();
     if (!doc || !bar) return;
-    if (doc->m_bPlaying) ScrollWhilePlaying(doc, bar, nSBCode, static_cast<int>(nPos));
+    if (doc->Transport().IsPlaying()) ScrollWhilePlaying(doc, bar, nSBCode, static_cast<int>(nPos));
     else ScrollScore(doc, bar, nSBCode, static_cast<int>(nPos));
 }
 
 void CMainFrame::ScrollWhilePlaying(CMirvantaDoc* pDoc, CWnd* pBar, UINT nSBCode, int nPos)
 {
-    CSongPlayer* player = pDoc->m_pPlayer;
+    CTransport& transport = pDoc->Transport();
     int nMin = 0, nMax = 0;
     pBar->GetScrollRange(&nMin, &nMax);
     const int cur = pBar->GetScrollPos();
@@ -188,16 +186,14 @@ void CMainFrame::ScrollWhilePlaying(CMirvantaDoc* pDoc, CWnd* pBar, UINT nSBCode
     case SB_RIGHT: pos = nMax; break;
     case SB_THUMBPOSITION: pos = nPos; break;
     case SB_THUMBTRACK:
-        if (player->IsRunning()) player->Stop();
+        transport.Halt();
         SetMeasureLabel(this, nPos);
         return;
     default: return;
     }
     // Jump: the music goes on from the chosen measure, also after a pause.
     pBar->SetScrollPos(pos, TRUE);
-    if (player->IsRunning()) player->Stop();
-    player->SeekToMeasure(pos);
-    player->StartWithProgram(pDoc->m_nProgram);
+    transport.SeekAndPlay(pos);
 }
 
 void CMainFrame::ScrollScore(CMirvantaDoc* pDoc, CWnd* pBar, UINT nSBCode, int nPos)
@@ -208,7 +204,7 @@ void CMainFrame::ScrollScore(CMirvantaDoc* pDoc, CWnd* pBar, UINT nSBCode, int n
     int pos = 0;
     switch (nSBCode) {
     case SB_LINERIGHT: {
-        Measure* m = pDoc->m_pCurMeasure;
+        Measure* m = pDoc->CurrentMeasure();
         if (!m) return;
         if (m->pNext)
             pDoc->SetCurrentMeasure(m->pNext);

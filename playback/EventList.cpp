@@ -10,6 +10,7 @@
 
 #include "song/Song.h"
 #include "fingering/Fretboard.h"
+#include "song/LinkState.h"
 
 namespace {
 
@@ -144,11 +145,9 @@ void EventBuilder::AddNoteOff(const Note* n, std::int64_t nOn, const PlayEvent& 
 
 void EventBuilder::AddNote(const Note* n, std::int64_t base, int nMeasureMark)
 {
-    using Fingering::LinkKind;
-    using Fingering::LinkStateValue;
     const bool bHarmonic = n->nHarmonic != -1;
-    const bool bSoft = bHarmonic || Fingering::LinkState(n, LinkKind::Slur) == LinkStateValue::Continuation ||
-                       Fingering::LinkState(n, LinkKind::Slide) == LinkStateValue::SlideContinuation;
+    const bool bSoft = bHarmonic || LinkState(n, LinkKind::Slur) == LinkStateValue::Continuation ||
+                       LinkState(n, LinkKind::Slide) == LinkStateValue::SlideContinuation;
     // A start before the measure (only a damaged song has one) is its downbeat: a track cannot go back.
     const std::int64_t nOn = base + std::max(n->nStart, 0);
     PlayEvent& a = Add(n, nOn, bSoft ? kEventSoftOn : kEventOn);

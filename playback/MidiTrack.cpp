@@ -156,6 +156,7 @@ void CMidiTrack::DispatchChannel()
 void CMidiTrack::BuildMeasureIndex()
 {
     m_measureOffsets.clear();
+    m_markerMeasures.clear();
     unsigned pos = 0;
     BYTE status = 0;
     while (pos < m_nLength) {
@@ -167,8 +168,12 @@ void CMidiTrack::BuildMeasureIndex()
         if (first == midi::kMeta && nEvent + 2 <= m_nLength) {
             const unsigned nLen = ReadVarLen(nEvent + 2, &nData);
             if (m_events[nEvent + 1] == midi::kMetaMarker && nLen >= 1 && nData < m_nLength &&
-                m_events[nData] == track::kMarkerTag)
+                m_events[nData] == track::kMarkerTag) {
                 m_measureOffsets.push_back(static_cast<int>(nEvent - 1));
+                std::size_t nIgnored;
+                const unsigned nAvail = std::min(nLen, m_nLength - nData) - 1;
+                m_markerMeasures.push_back(static_cast<int>(midi::ReadVarLen(m_events.data() + nData + 1, nAvail, &nIgnored)));
+            }
             pos = nLen <= m_nLength - nData ? nData + nLen : m_nLength;
         } else if (first == midi::kSysEx) {
             const unsigned nLen = ReadVarLen(nEvent + 1, &nData);

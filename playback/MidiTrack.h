@@ -28,6 +28,7 @@ public:
     int m_nMarkerCount = 0;
     std::vector<BYTE> m_events;
     std::vector<int> m_measureOffsets;
+    std::vector<int> m_markerMeasures;  // the measure number each marker carries
     unsigned m_nPos = 0;
     int m_nPending = 0;
     BYTE m_bStatus = 0;

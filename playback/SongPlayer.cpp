@@ -9,8 +9,6 @@
 #include "playback/MidiOutDevice.h"
 #include "playback/MidiTrack.h"
 
-std::atomic<int> g_bPlaylistMode{0};
-
 namespace {
 constexpr int kMaxRetries = 50;
 }  // namespace
@@ -267,7 +265,7 @@ void CSongPlayer::TrackDone()
     CSingleLock lock(m_pLock.get(), TRUE);
     if (--m_nActiveTracks > 0) return;
     Stop();
-    if (g_bPlaylistMode.load()) Post(WM_PLAY_FINISHED, 0);
+    if (m_bAnnounceEnd.load()) Post(WM_PLAY_FINISHED, 0);
 }
 
 void CSongPlayer::FreeTracks()

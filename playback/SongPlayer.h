@@ -19,9 +19,6 @@ class CMidiOutDevice;
 class CMidiTrack;
 class CWndBase;
 
-// Playing a list of songs: the end of a song is announced to the window. The tick reads it.
-extern std::atomic<int> g_bPlaylistMode;
-
 constexpr int kMidiTicksPerQuarter = 480;
 // The player's tick rate: MIDI ticks per ms of timer period before the tempo division.
 constexpr int kNormalTickRate = 480;
@@ -63,6 +60,7 @@ public:
     bool IsRunning() const { return m_nTimerId.load() != 0; }
     bool AnyTrackAtEnd() const;
     void RewindAll();
+    // Measures count the tracks' markers here: the transport maps song measures onto them.
     void SeekToMeasure(int n);
     // Plays measures from..to over and over: 0, or 1 when a track cannot map the range.
     int SetRange(int nFrom, int nTo);
@@ -72,6 +70,8 @@ public:
     int RangeEnd() const;
     // Back to normal speed, out of any half-speed passage.
     void ResetSpeed();
+    // Whether the end of the tracks is announced to the window (WM_PLAY_FINISHED).
+    void AnnounceEnd(bool bOn) { m_bAnnounceEnd.store(bOn); }
     // The measure of the last marker the tracks passed; 0 before the first.
     int PlayedMeasure() const { return m_nPlayedMeasure.load(); }
 
@@ -129,6 +129,7 @@ private:
     int m_nRangeEnd = 1;                            // under the lock
     int m_bRangeMode = 0;                           // under the lock
     std::atomic<int> m_nPlayedMeasure{0};
+    std::atomic<bool> m_bAnnounceEnd{false};        // read by the tick
     std::vector<std::unique_ptr<CMidiTrack>> m_tracks;  // changed only while stopped, under the lock
     std::array<HandSlot, kHandSlots> m_handSlots{};     // under the lock
     std::uint32_t m_nHandSerial = 0;                    // under the lock; the serial of the last picture

@@ -81,16 +81,22 @@ Measure* CSong::FindMeasure(int nNumber) const
 
 int CSong::AppendMeasure()
 {
+    Measure* last = m_pFirstMeasure;
+    while (last && last->pNext) last = last->pNext;
+    AppendMeasureAfter(last);
+    return 1;
+}
+
+Measure* CSong::AppendMeasureAfter(Measure* last)
+{
     auto* pNew = new Measure{};
-    if (!m_pFirstMeasure) {
+    if (!last) {
         m_pFirstMeasure = pNew;
         pNew->nNumber = 1;
         pNew->nBeatUnit = 4;
         pNew->nBeats = 4;
-        return 1;
+        return pNew;
     }
-    Measure* last = m_pFirstMeasure;
-    while (last->pNext) last = last->pNext;
     last->pNext = pNew;
     pNew->pPrev = last;
     pNew->nNumber = last->nNumber < INT_MAX ? last->nNumber + 1 : INT_MAX;  // a file may hold any number
@@ -98,7 +104,7 @@ int CSong::AppendMeasure()
     pNew->nBeats = last->nBeats;
     pNew->nKeyType = last->nKeyType;
     pNew->nKeyCount = last->nKeyCount;
-    return 1;
+    return pNew;
 }
 
 namespace {

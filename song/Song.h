@@ -5,6 +5,9 @@
 
 struct Measure;
 
+// A note's accidental, by the values the song file stores; any other stored value means none.
+enum class Accidental : int { None = 0, Sharp = 1, Flat = -1, Natural = 10 };
+
 // Ticks to a whole note; a quarter is 72, a thirty-second 9, triplet values a third of these.
 constexpr int TICKS_PER_WHOLE = 288;
 
@@ -34,7 +37,7 @@ struct Note {
     std::int8_t chStaccato = -1;   // 1 = staccato
     int nHarmonic = -1;       // finger choice * 100 + node fret; -1 none
     int nReserved2 = -1;
-    int nAccidental = 0;      // 0 none, 1 sharp, -1 flat, 10 natural
+    Accidental nAccidental = Accidental::None;
     int bSelected = 0;
 };
 
@@ -87,6 +90,9 @@ public:
     Measure* FindMeasure(int nNumber) const;
     // Appends a measure with the last one's signatures (4/4, no key for the first).
     int AppendMeasure();
+    // The same without walking the list: pLast is the last measure, null for an empty song.
+    // Returns the new measure.
+    Measure* AppendMeasureAfter(Measure* pLast);
     // Unlinks measures from..to and returns the chain (the caller owns it), or null. A whole-song
     // detach leaves one fresh measure behind.
     Measure* DetachMeasures(int nFrom, int nTo);

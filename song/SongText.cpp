@@ -1,15 +1,29 @@
 #include "song/SongText.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <vector>
 
 #include "song/Song.h"
 
 namespace {
+
+// The line's words, split at white space (a string stream per line would take most of a load).
+void SplitWords(const std::string& line, std::vector<std::string>& words)
+{
+    words.clear();
+    std::size_t i = 0;
+    while (true) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i == line.size()) return;
+        const std::size_t from = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        words.emplace_back(line, from, i - from);
+    }
+}
 
 bool ToInt(const std::string& s, int& out)
 {
@@ -28,13 +42,14 @@ bool SetNoteField(Note& n, const std::string& name, int v)
     static const std::map<std::string, int Note::*> kFields = {
         {"start", &Note::nStart},        {"dur", &Note::nDuration},     {"y", &Note::nStaffY},
         {"finger", &Note::nUserFinger},  {"string", &Note::nUserString}, {"pos", &Note::nPosition},
-        {"acc", &Note::nAccidental},     {"half", &Note::nHalfSpeed},   {"harm", &Note::nHarmonic},
+        {"half", &Note::nHalfSpeed},     {"harm", &Note::nHarmonic},
         {"hpitch", &Note::nHarmonicPitch}, {"barre", &Note::nBarreExtent}, {"ord", &Note::nOrdinal},
         {"res", &Note::nReserved},       {"res2", &Note::nReserved2},
     };
     if (name == "slur") n.chSlurGroup = static_cast<std::int8_t>(v);
     else if (name == "slide") n.chSlideGroup = static_cast<std::int8_t>(v);
     else if (name == "stacc") n.chStaccato = static_cast<std::int8_t>(v);
+    else if (name == "acc") n.nAccidental = static_cast<Accidental>(v);
     else if (auto it = kFields.find(name); it != kFields.end()) n.*(it->second) = v;
     else return false;
     return true;
@@ -51,6 +66,7 @@ bool ParseSongText(std::istream& in, CSong& song, int& nTempo, std::string* pErr
     startOver();
     Measure* cur = nullptr;
     std::string line;
+    std::vector<std::string> args;  // the words of a line after its keyword
     auto fail = [&](int lineNo, const std::string& what) {
         if (pError) *pError = "line " + std::to_string(lineNo) + ": " + what;
         startOver();
@@ -58,11 +74,10 @@ bool ParseSongText(std::istream& in, CSong& song, int& nTempo, std::string* pErr
     };
     for (int lineNo = 1; std::getline(in, line); ++lineNo) {
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string kw;
-        if (!(words >> kw)) continue;
-        std::vector<std::string> args;
-        for (std::string w; words >> w;) args.push_back(w);
+        SplitWords(line, args);
+        if (args.empty()) continue;
+        const std::string kw = std::move(args.front());
+        args.erase(args.begin());
         auto intArg = [&](size_t i, int& out) { return i < args.size() && ToInt(args[i], out); };
 
         if (kw == "tuning") {
@@ -81,11 +96,7 @@ bool ParseSongText(std::istream& in, CSong& song, int& nTempo, std::string* pErr
             if (slash == std::string::npos || !ToInt(args[0].substr(0, slash), beats) ||
                 !ToInt(args[0].substr(slash + 1), unit))
                 return fail(lineNo, "measure needs a time signature such as 3/4");
-            if (!cur) cur = song.m_pFirstMeasure;
-            else {
-                song.AppendMeasure();
-                cur = cur->pNext;
-            }
+            cur = cur ? song.AppendMeasureAfter(cur) : song.m_pFirstMeasure;
             cur->nBeats = beats;
             cur->nBeatUnit = unit;
             cur->nKeyType = 0;

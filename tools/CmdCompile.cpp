@@ -4,11 +4,7 @@
 #include <vector>
 
 #include "document/MirvantaDoc.h"
-#include "fingering/BarreExtent.h"
-#include "fingering/FingeringEngine.h"
 #include "playback/MidiTrack.h"
-#include "playback/SongCompiler.h"
-#include "playback/SongPlayer.h"
 #include "tools/ToolCommon.h"
 
 namespace {
@@ -31,18 +27,8 @@ int CmdCompile(const ToolArgs& argsIn)
     }
     CMirvantaDoc doc;
     if (!LoadSongForTool(args[0], doc)) return 1;
-    if (!bRulesOnly) {
-        doc.CompileSong();
-        const CMidiTrack* t = doc.m_pPlayer->TrackAt(0);
-        PrintHex(t->m_events.data(), t->m_nLength);
-        return 0;
-    }
-    // The document's compile path with the repair left out: the same song-level steps.
-    FingeringEngine::RunOptions options;
-    options.bRepair = false;
-    FingeringEngine::Run(&doc, options);
-    ComputeBarreExtent(&doc);
-    const std::vector<BYTE> bytes = CompileTrack(doc);
-    PrintHex(bytes.data(), bytes.size());
+    doc.CompileSong(!bRulesOnly);
+    const CMidiTrack* t = doc.Transport().Player().TrackAt(0);
+    PrintHex(t->m_events.data(), t->m_nLength);
     return 0;
 }

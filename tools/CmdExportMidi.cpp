@@ -9,7 +9,6 @@
 #include "document/MirvantaDoc.h"
 #include "platform/mm/Midi.h"
 #include "playback/MidiTrack.h"
-#include "playback/SongPlayer.h"
 #include "playback/TrackFormat.h"
 #include "tools/ToolCommon.h"
 
@@ -115,7 +114,7 @@ int CmdExportMidi(const ToolArgs& args)
     CMirvantaDoc doc;
     if (!LoadSongForTool(args[0], doc)) return 1;
     doc.CompileSong();
-    const std::vector<BYTE> track = ConvertTrack(*doc.m_pPlayer->TrackAt(0), doc.m_pPlayer->Tempo(), doc.m_nProgram);
+    const std::vector<BYTE> track = ConvertTrack(*doc.Transport().Player().TrackAt(0), doc.Tempo(), doc.m_nProgram);
     std::ofstream out(args[1], std::ios::binary);
     out.write("MThd", 4);
     PutBE(out, 6, 4);

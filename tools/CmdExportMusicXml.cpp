@@ -3,7 +3,6 @@
 
 #include "document/MirvantaDoc.h"
 #include "exchange/MusicXmlExport.h"
-#include "playback/SongPlayer.h"
 #include "tools/ToolCommon.h"
 
 int CmdExportMusicXml(const ToolArgs& args)
@@ -16,7 +15,7 @@ int CmdExportMusicXml(const ToolArgs& args)
     if (!LoadSongForTool(args[0], doc)) return 1;
     doc.CompileSong();
     std::string error;
-    if (!ExportMusicXmlFile(doc, doc.m_pPlayer->Tempo(), args[1], error)) {
+    if (!ExportMusicXmlFile(doc, doc.Tempo(), args[1], error)) {
         std::cerr << error << "\n";
         return 1;
     }

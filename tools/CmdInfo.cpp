@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "document/MirvantaDoc.h"
-#include "playback/SongPlayer.h"
 #include "tools/ToolCommon.h"
 
 int CmdInfo(const ToolArgs& args)
@@ -16,7 +15,7 @@ int CmdInfo(const ToolArgs& args)
     if (!LoadSongForTool(args[0], doc)) return 1;
     const int* t = doc.m_nTuning;
     std::printf("tuning %d %d %d %d %d %d\n", t[0], t[1], t[2], t[3], t[4], t[5]);
-    std::printf("tempo %d\nprogram %d\noctave %d\ncapo %d\n", doc.m_pPlayer->Tempo(), doc.m_nProgram,
+    std::printf("tempo %d\nprogram %d\noctave %d\ncapo %d\n", doc.Tempo(), doc.m_nProgram,
                 g_nOctaveShift.load(), doc.m_nCapo);
     std::printf("measures %d\nnotes %d\n", doc.CountMeasures(), doc.CountAllNotes());
     for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext) {

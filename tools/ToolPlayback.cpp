@@ -6,7 +6,6 @@
 #include "platform/core/MessageQueueWnd.h"
 #include "platform/mm/Clock.h"
 #include "platform/mm/MidiOutput.h"
-#include "playback/SongPlayer.h"
 
 namespace {
 
@@ -28,22 +27,21 @@ PlaybackResult PlaySongToEnd(CMirvantaDoc& doc, const PlaybackOptions& options)
 {
     if (!options.strOutput.empty()) mm::SetOutputSpec(options.strOutput);
     mm::UseVirtualClock(options.bVirtualClock);
-    CSongPlayer& player = *doc.m_pPlayer;
+    CTransport& transport = doc.Transport();
     CMessageQueueWnd window;
-    if (player.OpenOutput(&window) != 0) {
+    if (transport.OpenOutput(&window) != 0) {
         std::cerr << "mirvanta-tool: " << mm::LastOpenError() << "\n";
         return {1, 0, 0};
     }
-    doc.CompileSong();
-    player.RewindAll();
+    transport.Compile();
     const double dStartMs = mm::NowMs();
-    if (const int r = player.StartWithProgram(doc.m_nProgram); r != 0) {
+    if (const int r = transport.Play(); r != 0) {
         std::cerr << "mirvanta-tool: the player did not start (" << r << ")\n";
-        player.CloseOutput();
+        transport.CloseOutput();
         return {1, 0, dStartMs};
     }
     QueuedMessage m;
-    while (player.IsRunning()) {
+    while (transport.IsRunning()) {
         if (options.bVirtualClock)
             mm::AdvanceVirtualClock(1);
         else if (window.Wait(m, kWaitSliceMs))
@@ -52,7 +50,7 @@ PlaybackResult PlaySongToEnd(CMirvantaDoc& doc, const PlaybackOptions& options)
     }
     Drain(window, options);
     const double dSongMs = mm::NowMs() - dStartMs;
-    player.CloseOutput();  // a WAV output writes its last samples here
+    transport.CloseOutput();  // a WAV output writes its last samples here
     mm::UseVirtualClock(false);
     return {0, dSongMs, dStartMs};
 }

@@ -5,12 +5,11 @@
 #include "document/MirvantaDoc.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/WinUser.h"
-#include "playback/SongPlayer.h"
 #include "view/MirvantaView.h"
 
 void CMirvantaView::OnPlayOrPause()
 {
-    if (GetDocument()->m_pPlayer->IsRunning()) OnPause();
+    if (GetDocument()->Transport().IsRunning()) OnPause();
     else OnPlay();
 }
 
@@ -19,7 +18,7 @@ LRESULT CMirvantaView::OnMouseWheel(WPARAM wParam, LPARAM)
     CMirvantaDoc* pDoc = GetDocument();
     CFrameWnd* pFrame = GetParentFrame();
     // During playback the scroll bar would jump the music; a wheel brushed by accident must not.
-    if (pDoc->m_bPlaying || !pFrame) {
+    if (pDoc->Transport().IsPlaying() || !pFrame) {
         m_nWheelTurn = 0;
         return 0;
     }
@@ -28,7 +27,7 @@ LRESULT CMirvantaView::OnMouseWheel(WPARAM wParam, LPARAM)
         pFrame->SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
     for (; m_nWheelTurn <= -WHEEL_DELTA; m_nWheelTurn += WHEEL_DELTA) {
         // Turning on past the last measure would append measures by the dozen.
-        if (!pDoc->m_pCurMeasure || !pDoc->m_pCurMeasure->pNext) {
+        if (!pDoc->CurrentMeasure() || !pDoc->CurrentMeasure()->pNext) {
             m_nWheelTurn = 0;
             break;
         }

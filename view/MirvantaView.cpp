@@ -5,7 +5,6 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/FrameWnd.h"
-#include "playback/SongPlayer.h"
 #include "res/Resources.h"
 #include "res/Texts.h"
 #include "view/GuitarDraw.h"
@@ -25,10 +24,7 @@ void SetMeasureLabel(CWndBase* pFrame, int nNumber)
 CMirvantaView::~CMirvantaView()
 {
     // The player's timer thread must not post to this view once it is gone.
-    if (CMirvantaDoc* pDoc = GetDocument()) {
-        pDoc->m_pPlayer->Stop();
-        pDoc->m_pPlayer->ForgetWindow(this);
-    }
+    if (CMirvantaDoc* pDoc = GetDocument()) pDoc->Transport().Detach(this);
     g_arrPlaylist.clear();
     g_pPlayOrder.clear();
 }
@@ -39,14 +35,15 @@ void CMirvantaView::OnUpdate(LPARAM lHint)
     CMirvantaDoc* pDoc = GetDocument();
     CFrameWnd* pFrame = GetParentFrame();
     CWndBase* pBar = pFrame ? pFrame->FindChildControl(IDC_MEASURE_SCROLL) : nullptr;
-    if (pBar && pDoc && pDoc->m_pCurMeasure) {
+    if (pBar && pDoc && pDoc->CurrentMeasure()) {
         if (lHint == kHintSong || lHint == kHintMeasureList) pBar->SetScrollRange(1, pDoc->CountMeasures(), FALSE);
-        if (lHint != kHintSettings && lHint != kHintUnseen) pBar->SetScrollPos(pDoc->m_pCurMeasure->nNumber, TRUE);
+        if (lHint != kHintSettings && lHint != kHintUnseen) pBar->SetScrollPos(pDoc->CurrentMeasure()->nNumber, TRUE);
     }
     // A placed note is drawn by the editor at once; the rest of the score, a preview of the next
     // measure included, stays as it is. A change nothing shows keeps the picture, a hand on the
-    // guitar included.
-    if (lHint != kHintNoteAdded && lHint != kHintUnseen) CView::OnUpdate(lHint);
+    // guitar included; the guitar shows no measure.
+    const bool bGuitarMeasure = lHint == kHintCurrentMeasure && pDoc && pDoc->Transport().IsPlaying();
+    if (lHint != kHintNoteAdded && lHint != kHintUnseen && !bGuitarMeasure) CView::OnUpdate(lHint);
 }
 
 CMirvantaDoc* CMirvantaView::GetDocument() const
@@ -96,7 +93,7 @@ int CMirvantaView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CView::OnCreate(lpCreateStruct) == -1) return -1;
     AttachNoteTip();
-    if (GetDocument()->m_pPlayer->OpenOutput(this) == 0) {
+    if (GetDocument()->Transport().OpenOutput(this) == 0) {
         InitLabelFont();
     } else {
         MessageBox(this, txtMidiOpenFailed, txtAppCaption, MB_ICONWARNING);
@@ -108,7 +105,7 @@ int CMirvantaView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CMirvantaView::OnDraw(CDC* pDC)
 {
     CMirvantaDoc* pDoc = GetDocument();
-    if (pDoc->m_bPlaying) {
+    if (pDoc->Transport().IsPlaying()) {
         CRect rc;
         GetClientRect(&rc);
         DrawGuitar(pDC, rc.bottom, pDoc->m_nCapo);
@@ -120,7 +117,7 @@ void CMirvantaView::OnDraw(CDC* pDC)
 int CMirvantaView::DrawScore(CDC* pDC)
 {
     const CMirvantaDoc* pDoc = GetDocument();
-    const Measure* pMeasure = pDoc->m_pCurMeasure;
+    const Measure* pMeasure = pDoc->CurrentMeasure();
     if (!pMeasure) return 0;  // only between freeing a song and loading the next
     CRect rc;
     GetClientRect(&rc);
@@ -142,20 +139,20 @@ int CMirvantaView::DrawScore(CDC* pDC)
 void CMirvantaView::OnSampleSong()
 {
     CMirvantaDoc* pDoc = GetDocument();
-    pDoc->m_pPlayer->Stop();
+    // Asked before anything happens: Cancel keeps the song as it is.
+    if (MessageBox(this, txtSampleSongAsk, txtAppCaption, MB_ICONINFORMATION | MB_OKCANCEL) == IDCANCEL) return;
+    pDoc->Transport().Halt();
     if (CFrameWnd* pFrame = GetParentFrame()) {
         pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
         // Still modified: the user cancelled saving the song, so it must not be replaced.
         if (pDoc->IsModified()) return;
     }
-    if (MessageBox(this, txtSampleSongAsk, txtAppCaption, MB_ICONINFORMATION | MB_OKCANCEL) == IDCANCEL) return;
     HRSRC hRes = FindResource(AfxGetResourceHandle(), IDR_SAMPLE_SONG, "SONG");
     const BYTE* pBytes = hRes ? LockResource(LoadResource(AfxGetResourceHandle(), hRes)) : nullptr;
     const DWORD nSize = hRes ? SizeofResource(AfxGetResourceHandle(), hRes) : 0;
     if (!pDoc->LoadSampleSong(pBytes, nSize)) return;
     pDoc->SetTitle(txtSampleTitle);
     pDoc->ClearPathName();
-    pDoc->m_pPlayer->ResetSpeed();
-    g_bPlaylistMode = 0;
+    pDoc->Transport().Stop();
     Invalidate();
 }

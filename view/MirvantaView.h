@@ -93,7 +93,8 @@ private:
     bool ReadyToPlay();
     // Compiles a changed song; false when the user chose not to play an incompletely fingered one.
     bool CompileForPlay();
-    void ShowGuitar();
+    // Shows the guitar for a play command that started from the score.
+    void ShowGuitar(bool bWasPlaying);
     // Runs the finger/string dialog for one note shown at ptNote (client coordinates) until its
     // answer fits the guitar; false when cancelled.
     bool FixUnfingeredNote(Note* pNote, int nMode, CPoint ptNote);

@@ -92,7 +92,7 @@ bool SameProperties(const Note& a, const Note& b)
 void CMirvantaView::OnLButtonDblClk(UINT, CPoint point)
 {
     CMirvantaDoc* pDoc = GetDocument();
-    if (pDoc->m_bPlaying) return;
+    if (pDoc->Transport().IsPlaying()) return;
     Note* n = NoteAt(point.x, point.y);
     if (!n) return;
     CNotePropertiesDialog dlg(this);
@@ -114,7 +114,7 @@ void CMirvantaView::OnLButtonDblClk(UINT, CPoint point)
     }
     n->bSelected = 0;
     int nOrdinal = 0;
-    for (Note* m = pDoc->m_pCurMeasure->pFirstNote; m; m = m->pNext) m->nOrdinal = nOrdinal++;
+    for (Note* m = pDoc->CurrentMeasure()->pFirstNote; m; m = m->pNext) m->nOrdinal = nOrdinal++;
     // Choices applied before a refusal stay even when the dialog is then cancelled: they are a
     // change of the song like any other.
     if (bAccepted || !SameProperties(before, *n)) pDoc->SongChanged(kHintMeasureContent);
@@ -127,10 +127,10 @@ void CMirvantaView::CheckSimultaneousNotes()
     CMirvantaDoc* pDoc = GetDocument();
     Note* set[kMaxSetNotes] = {};
     const ScrambledText* pWarning = &txtNoteStringClash;
-    int k = Fingering::CheckStringClash(pDoc->m_pCurMeasure, pDoc->m_nTuning, set);
+    int k = Fingering::CheckStringClash(pDoc->CurrentMeasure(), pDoc->m_nTuning, set);
     if (k < 2) {
         pWarning = &txtNoteHandStretch;
-        k = Fingering::CheckHandStretch(pDoc->m_pCurMeasure, pDoc->m_nTuning, set);
+        k = Fingering::CheckHandStretch(pDoc->CurrentMeasure(), pDoc->m_nTuning, set);
     }
     if (k < 2) return;
     const int nCount = std::min(k, kMaxSetNotes);
@@ -154,8 +154,8 @@ void CMirvantaView::LinkDraggedNotes(Note* pFirst, Note* pSecond, CPoint point)
     const int nChoice = dlg.DoModal() == IDOK ? dlg.m_nLinkChoice : -1;
     int nResult = kLinkDone;
     switch (nChoice) {
-    case kChooseSlur: nResult = pDoc->LinkNotes(pFirst, pSecond, kLinkSlur); break;
-    case kChooseSlide: nResult = pDoc->LinkNotes(pFirst, pSecond, kLinkSlide); break;
+    case kChooseSlur: nResult = pDoc->LinkNotes(pFirst, pSecond, LinkKind::Slur); break;
+    case kChooseSlide: nResult = pDoc->LinkNotes(pFirst, pSecond, LinkKind::Slide); break;
     case kChooseUnlink: nResult = pDoc->UnlinkNotes(pFirst, pSecond); break;
     default: break;
     }

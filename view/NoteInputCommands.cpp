@@ -9,13 +9,13 @@ namespace {
 
 constexpr int kPreviewTicks = 72;  // the first quarter of the next measure is shown
 
-int AccidentalOf(UINT nId)
+Accidental AccidentalOf(UINT nId)
 {
     switch (nId) {
-    case ID_SHARP: return 1;
-    case ID_FLAT: return -1;
-    case ID_NATURAL: return 10;
-    default: return 0;
+    case ID_SHARP: return Accidental::Sharp;
+    case ID_FLAT: return Accidental::Flat;
+    case ID_NATURAL: return Accidental::Natural;
+    default: return Accidental::None;
     }
 }
 
@@ -35,7 +35,7 @@ int LengthOf(UINT nId)
 void CMirvantaView::OnAccidental(UINT nId)
 {
     CMirvantaDoc* pDoc = GetDocument();
-    pDoc->m_nAccidental = AccidentalOf(nId);
+    pDoc->SetInputAccidental(AccidentalOf(nId));
     // Only the palette changes: its bar takes the accidental's colour, its label is rewritten.
     CDC* pDC = GetDC();
     DrawInputPalette(pDC, pDoc);
@@ -63,7 +63,7 @@ void CMirvantaView::OnTriplet()
 
 void CMirvantaView::OnNextMeasurePreview()
 {
-    const Measure* m = GetDocument()->m_pCurMeasure;
+    const Measure* m = GetDocument()->CurrentMeasure();
     const Measure* next = m ? m->pNext : nullptr;
     if (!next) return;
     CDC* pDC = GetDC();

@@ -20,7 +20,7 @@ void CMirvantaView::AttachNoteTip()
 CString CMirvantaView::NoteTipAt(CPoint point)
 {
     const CMirvantaDoc* pDoc = GetDocument();
-    if (pDoc->m_bPlaying) return {};
+    if (pDoc->Transport().IsPlaying()) return {};
     const Note* pNote = NoteAt(point.x, point.y);
     if (!pNote) return {};
     const CString line = Fingering::ExplainNoteJa(*pDoc, pNote);

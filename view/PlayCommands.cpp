@@ -1,38 +1,44 @@
 // Play, play a range, stop and pause: switch between the score and the guitar display and drive
-// the player.
+// the document's transport.
 #include "dialogs/PlayRangeDialog.h"
 #include "document/MirvantaDoc.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/FrameWnd.h"
-#include "playback/MidiTrack.h"
-#include "playback/SongPlayer.h"
 #include "res/Texts.h"
 #include "view/MirvantaView.h"
 
+namespace {
+
+const ScrambledText& RangeRefusalText(int nRefusal)
+{
+    switch (nRefusal) {
+    case kPlayRangeFromBeyond: return txtPlayRangeFromBeyond;
+    case kPlayRangeToBeyond: return txtPlayRangeToBeyond;
+    default: return txtPlayRangeReversed;
+    }
+}
+
+}  // namespace
+
 bool CMirvantaView::CompileForPlay()
 {
-    CMirvantaDoc* pDoc = GetDocument();
-    if (!pDoc->m_bFingeringDirty) return true;
-    pDoc->m_bFingeringDirty = 0;
-    if (pDoc->CompileSong() == 0) return true;
-    // Incomplete fingering: compile again next time, and let the user decide about this one.
-    pDoc->m_bFingeringDirty = 1;
+    CTransport& transport = GetDocument()->Transport();
+    if (transport.CompileIfStale() == 0) return true;
+    // Incomplete fingering: compiled again next time; the user decides about this one.
     if (MessageBox(this, txtPlayIncomplete, txtPlayIncompleteCaption, MB_ICONINFORMATION | MB_YESNO) == IDYES)
         return true;
-    if (pDoc->m_bPlaying == 1) {
-        pDoc->m_bPlaying = 0;
+    if (transport.IsPlaying()) {
+        transport.Stop();
         Invalidate();
     }
     PostMessage(WM_COMMAND, ID_UNFINGERED_NOTES, 0);
     return false;
 }
 
-void CMirvantaView::ShowGuitar()
+void CMirvantaView::ShowGuitar(bool bWasPlaying)
 {
-    CMirvantaDoc* pDoc = GetDocument();
-    if (pDoc->m_bPlaying) return;
+    if (bWasPlaying) return;
     m_noteTip.Hide();
-    pDoc->m_bPlaying = 1;
     Invalidate();
     UpdateWindow();
 }
@@ -40,7 +46,7 @@ void CMirvantaView::ShowGuitar()
 bool CMirvantaView::ReadyToPlay()
 {
     CMirvantaDoc* pDoc = GetDocument();
-    if (pDoc->m_pPlayer->IsRunning()) return false;
+    if (pDoc->Transport().IsRunning()) return false;
     if (pDoc->CountAllNotes() == 0) {
         MessageBox(this, txtPlayEmptySong, txtAppCaption, MB_ICONINFORMATION);
         return false;
@@ -50,22 +56,17 @@ bool CMirvantaView::ReadyToPlay()
 
 void CMirvantaView::OnPlay()
 {
-    CMirvantaDoc* pDoc = GetDocument();
-    CSongPlayer* pPlayer = pDoc->m_pPlayer;
+    CTransport& transport = GetDocument()->Transport();
     if (!ReadyToPlay()) return;
-    if (!pPlayer->IsOutputOpen()) {
+    if (!transport.IsOutputOpen()) {
         MessageBox(this, txtPlayNoDevice, txtAppCaption, MB_ICONWARNING);
         return;
     }
     if (!CompileForPlay()) return;
-    if (pPlayer->AnyTrackAtEnd()) pPlayer->RewindAll();
-    // The user moved the score away from where the tracks stopped: play from there instead.
-    const int nStopped = pPlayer->PlayedMeasure();
-    if (nStopped != 0 && pDoc->m_pCurMeasure && pDoc->m_pCurMeasure->nNumber != nStopped)
-        pPlayer->SeekToMeasure(pDoc->m_pCurMeasure->nNumber);
-    pPlayer->ClearRange();
-    ShowGuitar();
-    if (const int nResult = pPlayer->StartWithProgram(pDoc->m_nProgram)) {
+    const bool bWasPlaying = transport.IsPlaying();
+    const int nResult = transport.Play();
+    ShowGuitar(bWasPlaying);
+    if (nResult != 0) {
         CString text;
         text.Format(txtPlayError, nResult);
         MessageBox(this, text, txtAppCaption, MB_ICONWARNING);
@@ -74,49 +75,42 @@ void CMirvantaView::OnPlay()
 
 void CMirvantaView::OnPlayRange()
 {
-    CMirvantaDoc* pDoc = GetDocument();
-    CSongPlayer* pPlayer = pDoc->m_pPlayer;
+    CTransport& transport = GetDocument()->Transport();
     if (!ReadyToPlay()) return;
-    if (!CompileForPlay() || pPlayer->TrackCount() == 0) return;
+    if (!CompileForPlay()) return;
     CPlayRangeDialog dlg(this);
-    const int nLast = pPlayer->TrackAt(0)->m_nMarkerCount - 1;  // the measures the track indexes
-    dlg.m_nMaxMeasure = nLast;
-    dlg.m_nFrom = pPlayer->RangeStart();
-    dlg.m_nTo = pPlayer->RangeEnd();
+    dlg.m_nMaxMeasure = transport.HighestMeasure();
+    dlg.m_nFrom = transport.RangeFrom();
+    dlg.m_nTo = transport.RangeTo();
     for (;;) {
         if (dlg.DoModal() != IDOK) return;
-        const ScrambledText* pRefusal = dlg.m_nFrom > nLast ? &txtPlayRangeFromBeyond
-                                        : dlg.m_nTo > nLast  ? &txtPlayRangeToBeyond
-                                        : dlg.m_nTo < dlg.m_nFrom ? &txtPlayRangeReversed
-                                                                  : nullptr;
-        if (!pRefusal) break;
+        const int nRefusal = transport.CheckRange(dlg.m_nFrom, dlg.m_nTo);
+        if (nRefusal == kPlayRangeFits) break;
         CString text;
-        text.Format(*pRefusal, nLast);
+        text.Format(RangeRefusalText(nRefusal), transport.HighestMeasure());
         MessageBox(this, text, txtPlayRangeCaption, MB_ICONWARNING);
     }
-    pPlayer->SetRange(dlg.m_nFrom, dlg.m_nTo);
-    ShowGuitar();
-    pPlayer->StartWithProgram(pDoc->m_nProgram);
+    const bool bWasPlaying = transport.IsPlaying();
+    if (transport.PlayRange(dlg.m_nFrom, dlg.m_nTo) == 2) {
+        MessageBox(this, txtPlayEmptySong, txtAppCaption, MB_ICONINFORMATION);
+        return;
+    }
+    ShowGuitar(bWasPlaying);
 }
 
 void CMirvantaView::OnStop()
 {
     CMirvantaDoc* pDoc = GetDocument();
-    pDoc->m_bPlaying = 0;
-    pDoc->m_pPlayer->Stop();
-    if (!pDoc->m_pCurMeasure) pDoc->m_pCurMeasure = pDoc->m_pFirstMeasure;
-    pDoc->m_pPlayer->ResetSpeed();
+    pDoc->Transport().Stop();
+    if (!pDoc->CurrentMeasure()) pDoc->SetCurrentMeasure(nullptr);
     CFrameWnd* pFrame = GetParentFrame();
-    if (CWndBase* pBar = pFrame ? pFrame->FindChildControl(IDC_MEASURE_SCROLL) : nullptr; pBar && pDoc->m_pCurMeasure)
-        pBar->SetScrollPos(pDoc->m_pCurMeasure->nNumber, TRUE);
-    g_bPlaylistMode = 0;
+    if (CWndBase* pBar = pFrame ? pFrame->FindChildControl(IDC_MEASURE_SCROLL) : nullptr; pBar && pDoc->CurrentMeasure())
+        pBar->SetScrollPos(pDoc->CurrentMeasure()->nNumber, TRUE);
     Invalidate();
     UpdateWindow();
 }
 
 void CMirvantaView::OnPause()
 {
-    CSongPlayer* pPlayer = GetDocument()->m_pPlayer;
-    if (pPlayer->IsRunning()) pPlayer->Stop();
-    g_bPlaylistMode = 0;
+    GetDocument()->Transport().Pause();
 }

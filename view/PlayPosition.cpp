@@ -6,7 +6,6 @@
 #include "document/MirvantaDoc.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/FrameWnd.h"
-#include "playback/SongPlayer.h"
 #include "view/GuitarDraw.h"
 #include "view/MirvantaView.h"
 #include "view/PlayPosition.h"
@@ -26,22 +25,21 @@ void ResetShownHand()
 LRESULT CMirvantaView::OnPlayMeasure(WPARAM wParam, LPARAM)
 {
     // Posted just before Stop: the score is already back and must not move under the user.
-    if (!GetDocument()->m_bPlaying) return 0;
+    if (!GetDocument()->Transport().IsPlaying()) return 0;
     CFrameWnd* pFrame = GetParentFrame();
     if (!pFrame) return 0;
     const int nNumber = static_cast<int>(wParam);
     if (CWndBase* pBar = pFrame->FindChildControl(IDC_MEASURE_SCROLL)) pBar->SetScrollPos(nNumber, TRUE);
     SetMeasureLabel(pFrame, nNumber);
-    CMirvantaDoc* pDoc = GetDocument();
-    if (Measure* m = pDoc->FindMeasure(nNumber)) pDoc->m_pCurMeasure = m;
+    GetDocument()->Transport().MeasureReached(nNumber);
     return 0;
 }
 
 LRESULT CMirvantaView::OnPlayFingering(WPARAM wParam, LPARAM lParam)
 {
-    if (!GetDocument()->m_bPlaying) return 0;  // a late hand would draw over the score
+    if (!GetDocument()->Transport().IsPlaying()) return 0;  // a late hand would draw over the score
     std::uint8_t bytes[handblock::kBytes];
-    if (GetDocument()->m_pPlayer->CopyHandDisplay(wParam, lParam, bytes)) ShowHandPicture(bytes);
+    if (GetDocument()->Transport().Player().CopyHandDisplay(wParam, lParam, bytes)) ShowHandPicture(bytes);
     return 0;
 }
 

@@ -12,7 +12,6 @@
 #include "platform/core/AppBase.h"
 #include "platform/core/FileDialog.h"
 #include "platform/ui/Dialog.h"
-#include "playback/SongPlayer.h"
 #include "res/Texts.h"
 #include "view/MirvantaView.h"
 
@@ -157,7 +156,7 @@ LRESULT PlaylistHook(CWndBase* pPanelBase, UINT message, WPARAM wParam, LPARAM l
 
 void CMirvantaView::OnPlaylist()
 {
-    if (GetDocument()->m_pPlayer->IsRunning()) OnPause();
+    if (GetDocument()->Transport().IsRunning()) OnPause();
     const std::optional<std::vector<BYTE>> panel = BuildTemplate(kPlaylistPanelTable);
     if (!panel) return;
     CFileDialog dlg(TRUE, txtSongExtension, nullptr,
@@ -167,7 +166,7 @@ void CMirvantaView::OnPlaylist()
     dlg.DoModal();  // it always ends through its Cancel
     if (g_bPlaylistAccepted && !g_arrPlaylist.empty()) {
         OnPause();
-        g_bPlaylistMode = 1;
+        GetDocument()->Transport().SetPlaylistMode(true);
         g_nPlayPos = 0;
         OnPlayFinished(0, 0);
     }
@@ -176,24 +175,31 @@ void CMirvantaView::OnPlaylist()
 
 LRESULT CMirvantaView::OnPlayFinished(WPARAM, LPARAM)
 {
-    if (!g_bPlaylistMode) return 0;  // stopped since it was posted
+    if (!GetDocument()->Transport().IsPlaylistMode()) return 0;  // stopped since it was posted
     CWinAppBase* pApp = AfxGetApp();
     // The list repeats until playback is stopped. A song that does not open has been reported by
-    // the open path; it leaves the order, so the list goes on and never reports it again.
+    // the open path; it leaves the order, so the list goes on and never reports it again. A file
+    // that opens but cannot play leaves it without a word.
     while (pApp && !g_pPlayOrder.empty()) {
         if (g_nPlayPos > static_cast<int>(g_pPlayOrder.size()) - 1) g_nPlayPos = 0;
         const auto at = g_pPlayOrder.begin() + g_nPlayPos;
         const int nIndex = *at;
-        if (nIndex >= 0 && nIndex < static_cast<int>(g_arrPlaylist.size()) &&
-            pApp->OpenDocumentFile(g_arrPlaylist[static_cast<std::size_t>(nIndex)])) {
+        if (nIndex < 0 || nIndex >= static_cast<int>(g_arrPlaylist.size())) {
+            g_pPlayOrder.erase(at);
+            continue;
+        }
+        const CString path = g_arrPlaylist[static_cast<std::size_t>(nIndex)];
+        const SongFileForPlay check = CheckSongFileForPlay(path);
+        if (check != SongFileForPlay::unplayable && pApp->OpenDocumentFile(path)) {
             g_nPlayPos += 1;
             OnPlay();
             return 0;
         }
-        // Still modified: the user kept the song rather than saving or dropping it.
-        if (GetDocument()->IsModified()) break;
+        // A song that could play was not opened: the user kept the changed song rather than
+        // saving or dropping it.
+        if (check == SongFileForPlay::playable) break;
         g_pPlayOrder.erase(at);
     }
-    g_bPlaylistMode = 0;
+    GetDocument()->Transport().SetPlaylistMode(false);
     return 0;
 }

@@ -6,10 +6,13 @@
 #include "platform/ui/DC.h"
 #include "res/Resources.h"
 #include "res/Texts.h"
+#include "song/PitchRule.h"
 #include "view/ArtBitmap.h"
 #include "view/ViewLayout.h"
 
 namespace {
+
+constexpr int kBarHeight = kStaffRowUnits - 1;  // a pixel apart from the next row's bar
 
 // Copies glyphs out of the notation bitmap.
 class GlyphSource : public CArtSource {
@@ -26,17 +29,17 @@ constexpr int kFlatY[7] = {0, -30, 10, -20, 20, -10, 30};  // B E A D G C F
 // The four grid passes between y0 and y1 (both the measure's grid and the palette's).
 void DrawGridPasses(CDC* pDC, const CMirvantaDoc* pDoc, int y0, int y1)
 {
-    const int len = MeasureLength(pDoc->m_pCurMeasure);
-    const bool plain = pDoc->m_bTriplet != 1;
+    const int len = MeasureLength(pDoc->CurrentMeasure());
+    const bool plain = !pDoc->IsTriplet();
     const struct {
         int step;
         COLORREF colour;
         bool drawn;
     } passes[] = {
         {GridStep(pDoc), kGridFinest, true},
-        {18, kGridSixteenth, plain || pDoc->m_nLengthSum < 19},
-        {36, kGridEighth, plain || pDoc->m_nLengthSum < 37},
-        {72, kGridQuarter, plain || pDoc->m_nLengthSum < 73},
+        {18, kGridSixteenth, plain || pDoc->LengthSum() < 19},
+        {36, kGridEighth, plain || pDoc->LengthSum() < 37},
+        {72, kGridQuarter, plain || pDoc->LengthSum() < 73},
     };
     for (const auto& pass : passes) {
         if (!pass.drawn) continue;
@@ -87,12 +90,12 @@ void DrawContinuationMark(CDC* pDC, int x, const CRect& bar, COLORREF colour)
     pDC->SelectObject(pOld);
 }
 
-const char* AccidentalLabel(int nAccidental)
+const char* AccidentalLabel(Accidental accidental)
 {
-    switch (nAccidental) {
-    case -1: return txtAccidentalFlat;
-    case 1: return txtAccidentalSharp;
-    case 10: return txtAccidentalNatural;
+    switch (accidental) {
+    case Accidental::Flat: return txtAccidentalFlat;
+    case Accidental::Sharp: return txtAccidentalSharp;
+    case Accidental::Natural: return txtAccidentalNatural;
     default: return txtAccidentalNone;
     }
 }
@@ -101,7 +104,7 @@ const char* AccidentalLabel(int nAccidental)
 
 int DrawSignatures(CDC* pDC, const CMirvantaDoc* pDoc)
 {
-    const Measure* m = pDoc->m_pCurMeasure;
+    const Measure* m = pDoc->CurrentMeasure();
     const int L = g_nScoreLeft, T = g_nScoreTop;
     GlyphSource glyphs(pDC);
     int x = L - 25;
@@ -138,7 +141,7 @@ int DrawTimeGrid(CDC* pDC, const CMirvantaDoc* pDoc)
 
 int DrawStaffLines(CDC* pDC, const CMirvantaDoc* pDoc)
 {
-    const int L = g_nScoreLeft, len = MeasureLength(pDoc->m_pCurMeasure);
+    const int L = g_nScoreLeft, len = MeasureLength(pDoc->CurrentMeasure());
     for (int k = 0; k <= 15; ++k) {
         pDC->MoveTo(L, StaffLineY(k));
         pDC->LineTo(L + len, StaffLineY(k));
@@ -156,7 +159,7 @@ int DrawStaffLines(CDC* pDC, const CMirvantaDoc* pDoc)
 int DrawNote(CDC* pDC, const Note* pNote)
 {
     const int left = g_nScoreLeft + pNote->nStart, top = g_nScoreTop + pNote->nStaffY;
-    const CRect bar(left, top, left + pNote->nDuration, top + 9);
+    const CRect bar(left, top, left + pNote->nDuration, top + kBarHeight);
     FillBar(pDC, bar, NoteColour(pNote));
     DrawHatching(pDC, pNote, bar);
     return 0;
@@ -165,7 +168,7 @@ int DrawNote(CDC* pDC, const Note* pNote)
 int DrawCarriedNote(CDC* pDC, const Note* pNote, int nPrevLength)
 {
     const int top = g_nScoreTop + pNote->nStaffY;
-    const CRect bar(g_nScoreLeft, top, g_nScoreLeft + pNote->nStart + pNote->nDuration - nPrevLength, top + 9);
+    const CRect bar(g_nScoreLeft, top, g_nScoreLeft + pNote->nStart + pNote->nDuration - nPrevLength, top + kBarHeight);
     const COLORREF colour = NoteColour(pNote);
     FillBar(pDC, bar, colour);
     DrawContinuationMark(pDC, g_nScoreLeft - 1, bar, colour);
@@ -180,7 +183,7 @@ int DrawPreviewNote(CDC* pDC, const Note* pNote)
     const int P = MeasureLength(shown);
     const int left = g_nScoreLeft + P + pNote->nStart, top = g_nScoreTop + pNote->nStaffY;
     const bool cut = pNote->nStart + pNote->nDuration >= 73;
-    const CRect bar(left, top, cut ? g_nScoreLeft + P + 72 : left + pNote->nDuration, top + 9);
+    const CRect bar(left, top, cut ? g_nScoreLeft + P + 72 : left + pNote->nDuration, top + kBarHeight);
     const COLORREF colour = pNote->bSelected ? kNoteSelected : kNotePreview;
     FillBar(pDC, bar, colour);
     if (cut) DrawContinuationMark(pDC, bar.right - 1, bar, colour);
@@ -190,7 +193,7 @@ int DrawPreviewNote(CDC* pDC, const Note* pNote)
 
 int DrawInputPalette(CDC* pDC, const CMirvantaDoc* pDoc)
 {
-    const int L = g_nScoreLeft, T = g_nScoreTop, len = MeasureLength(pDoc->m_pCurMeasure);
+    const int L = g_nScoreLeft, T = g_nScoreTop, len = MeasureLength(pDoc->CurrentMeasure());
     {
         CPen pen(PS_SOLID, 3, kCyan);
         CPen* pOld = pDC->SelectObject(&pen);
@@ -199,14 +202,14 @@ int DrawInputPalette(CDC* pDC, const CMirvantaDoc* pDoc)
         pDC->SelectObject(pOld);
     }
     DrawGridPasses(pDC, pDoc, T - 34, T - 6);
-    if (pDoc->m_nNoteLength == 0) return 0;
-    const CRect bar(L, T - 25, L + pDoc->m_nNoteLength, T - 16);
-    pDC->FillSolidRect(&bar, AccidentalColour(pDoc->m_nAccidental));
+    if (pDoc->NoteLength() == 0) return 0;
+    const CRect bar(L, T - 25, L + pDoc->NoteLength(), T - 16);
+    pDC->FillSolidRect(&bar, AccidentalColour(pDoc->InputAccidental()));
     CFont font;
     if (!font.CreateFontIndirect(&g_lfLabel)) return 0;
     CFont* pOld = pDC->SelectObject(&font);
-    pDC->TextOut(L - 60, T - 27, AccidentalLabel(pDoc->m_nAccidental));
-    if (pDoc->m_bTriplet) pDC->TextOut(L + pDoc->m_nNoteLength + 5, T - 27, txtTripletLabel);
+    pDC->TextOut(L - 60, T - 27, AccidentalLabel(pDoc->InputAccidental()));
+    if (pDoc->IsTriplet()) pDC->TextOut(L + pDoc->NoteLength() + 5, T - 27, txtTripletLabel);
     pDC->SelectObject(pOld);
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "dialogs/TuningDialog.h"
 #include "document/MirvantaDoc.h"
 #include "platform/core/MessageBox.h"
-#include "playback/SongPlayer.h"
 #include "res/Texts.h"
 #include "view/MirvantaView.h"
 
@@ -18,7 +17,7 @@ namespace {
 // user is told so, and true comes back.
 bool WarnOfNotes(CMirvantaView* pView, const char* pszText, const char* pszCaption)
 {
-    if (!pView->GetDocument()->m_pCurMeasure->pFirstNote) return false;
+    if (!pView->GetDocument()->CurrentMeasure()->pFirstNote) return false;
     MessageBox(pView, pszText, pszCaption, MB_ICONWARNING);
     return true;
 }
@@ -41,7 +40,7 @@ void CMirvantaView::OnCapo()
     CMirvantaDoc* pDoc = GetDocument();
     CCapoDialog dlg;
     const int nOldCapo = pDoc->m_nCapo;
-    if (pDoc->m_pPlayer->IsRunning()) pDoc->m_pPlayer->Stop();  // and it stays stopped, whatever the answer
+    pDoc->Transport().Halt();  // and it stays stopped, whatever the answer
     dlg.m_nCapoChoice = nOldCapo;
     if (dlg.DoModal() != IDOK || dlg.m_nCapoChoice == nOldCapo) return;
     pDoc->SetCapo(dlg.m_nCapoChoice);
@@ -53,7 +52,7 @@ void CMirvantaView::OnTimeSignature()
     CMirvantaDoc* pDoc = GetDocument();
     if (WarnOfNotes(this, txtMeterHasNotes, txtMeterHasNotesCaption)) return;
     CTimeSignatureDialog dlg;
-    dlg.m_nMeterChoice = MeterChoiceOf(*pDoc->m_pCurMeasure);
+    dlg.m_nMeterChoice = MeterChoiceOf(*pDoc->CurrentMeasure());
     if (dlg.DoModal() != IDOK) return;
     const TimeSignature sig = TimeSignatureOf(dlg.m_nMeterChoice);
     pDoc->SetTimeSignature(sig.nBeats, sig.nBeatUnit);
@@ -65,7 +64,7 @@ void CMirvantaView::OnKeySignature()
     CMirvantaDoc* pDoc = GetDocument();
     if (WarnOfNotes(this, txtKeyHasNotes, txtKeyHasNotesCaption)) return;
     CKeySignatureDialog dlg;
-    dlg.m_nKeyChoice = KeyChoiceOf(*pDoc->m_pCurMeasure);
+    dlg.m_nKeyChoice = KeyChoiceOf(*pDoc->CurrentMeasure());
     if (dlg.DoModal() != IDOK) return;
     const KeySignature key = KeySignatureOf(dlg.m_nKeyChoice);
     pDoc->SetKeySignature(key.nKeyType, key.nKeyCount);
@@ -77,7 +76,7 @@ void CMirvantaView::OnTempo()
     CMirvantaDoc* pDoc = GetDocument();
     CNumberInputDialog dlg;
     dlg.m_nMode = CNumberInputDialog::kTempo;
-    dlg.m_nValue = pDoc->m_pPlayer->Tempo();
+    dlg.m_nValue = pDoc->Tempo();
     if (dlg.DoModal() != IDOK) return;
     if (dlg.m_nValue < kLowestTempo || dlg.m_nValue > kHighestTempo) {
         MessageBox(this, txtTempoOutOfRange, txtTempoOutOfRangeCaption, MB_ICONWARNING);
@@ -89,16 +88,16 @@ void CMirvantaView::OnTempo()
 void CMirvantaView::OnInstrument()
 {
     CMirvantaDoc* pDoc = GetDocument();
-    CSongPlayer* pPlayer = pDoc->m_pPlayer;
+    CTransport& transport = pDoc->Transport();
     CInstrumentDialog dlg;
     dlg.m_nProgramChoice = pDoc->m_nProgram;
     dlg.m_nOctaveChoice = OctaveChoiceOf(g_nOctaveShift);
     if (dlg.DoModal() != IDOK) return;
     // Notes already sounding end under the old program and octave: a stop silences them.
-    const bool bWasPlaying = pPlayer->IsRunning();
-    if (bWasPlaying) pPlayer->Stop();
+    const bool bWasPlaying = transport.IsRunning();
+    transport.Halt();
     pDoc->SetInstrument(dlg.m_nProgramChoice, OctaveShiftOf(dlg.m_nOctaveChoice, g_nOctaveShift));
-    if (bWasPlaying) pPlayer->StartWithProgram(pDoc->m_nProgram);
+    if (bWasPlaying) transport.Resume();
 }
 
 void CMirvantaView::OnHandPosition()

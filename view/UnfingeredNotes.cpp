@@ -95,12 +95,14 @@ bool CMirvantaView::FixUnfingeredNote(Note* pNote, int nMode, CPoint ptNote)
 void CMirvantaView::OnUnfingeredNotes()
 {
     CMirvantaDoc* pDoc = GetDocument();
+    // Undo and Save leave the computed fingering behind: the walk asks about a fresh one.
+    pDoc->Transport().CompileIfStale();
     bool bStopped = false;
     for (Measure* m = pDoc->m_pFirstMeasure; m && !bStopped; m = m->pNext)
         for (Note* n = m->pFirstNote; n && !bStopped; n = n->pNext) {
             if (!LacksFinger(n) && !LacksString(n)) continue;
             const int nMode = LacksFinger(n) && LacksString(n) ? kMissingBoth : LacksFinger(n) ? kMissingFinger : kMissingString;
-            pDoc->m_pCurMeasure = m;
+            pDoc->SetCurrentMeasure(m);
             n->bSelected = 1;
             if (CFrameWnd* pFrame = GetParentFrame())
                 if (CWndBase* pBar = pFrame->FindChildControl(IDC_MEASURE_SCROLL)) pBar->SetScrollPos(m->nNumber, TRUE);

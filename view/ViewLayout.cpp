@@ -38,21 +38,21 @@ int ComputeGuitarLayout(int nClientHeight)
 
 int GridStep(const CMirvantaDoc* pDoc)
 {
-    if (!pDoc->m_bTriplet || pDoc->m_nNoteLength == 0) return 9;
-    return pDoc->m_nNoteLength == 3 ? 6 : pDoc->m_nNoteLength;
+    if (!pDoc->IsTriplet() || pDoc->NoteLength() == 0) return 9;
+    return pDoc->NoteLength() == 3 ? 6 : pDoc->NoteLength();
 }
 
 int SnapStep(const CMirvantaDoc* pDoc)
 {
-    return (pDoc->m_bTriplet && pDoc->m_nNoteLength != 0) ? pDoc->m_nNoteLength : 9;
+    return (pDoc->IsTriplet() && pDoc->NoteLength() != 0) ? pDoc->NoteLength() : 9;
 }
 
-COLORREF AccidentalColour(int nAccidental)
+COLORREF AccidentalColour(Accidental accidental)
 {
-    switch (nAccidental) {
-    case -1: return kNoteFlat;
-    case 1: return kNoteSharp;
-    case 10: return kNoteNaturalSign;
+    switch (accidental) {
+    case Accidental::Flat: return kNoteFlat;
+    case Accidental::Sharp: return kNoteSharp;
+    case Accidental::Natural: return kNoteNaturalSign;
     default: return kNoteNatural;
     }
 }

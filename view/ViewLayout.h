@@ -3,12 +3,10 @@
 // editing and the playing-position display. The values hold the results of the last paint.
 #include <array>
 
-#include "document/StaffRows.h"
 #include "platform/ui/Gdi.h"
+#include "song/Song.h"
 
 class CMirvantaDoc;
-struct Measure;
-struct Note;
 
 // Score display: x of tick 0, top of row 0, bottom of the grid.
 extern int g_nScoreLeft;
@@ -85,8 +83,8 @@ int GridStep(const CMirvantaDoc* pDoc);
 // Spacing clicks are snapped to.
 int SnapStep(const CMirvantaDoc* pDoc);
 
-// Colour of an unselected note with this accidental; values other than 1, -1, 10 mean none.
-COLORREF AccidentalColour(int nAccidental);
+// Colour of an unselected note with this accidental; a value the type does not name means none.
+COLORREF AccidentalColour(Accidental accidental);
 COLORREF NoteColour(const Note* pNote);
 
 // y of staff-line position k (0..15; 5..9 are the staff).

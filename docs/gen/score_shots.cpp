@@ -39,18 +39,18 @@ bool ShootMeasure(CMirvantaDoc& doc, CMirvantaView& view, int nMeasure, const QS
     constexpr int kLateTicks = 6;  // past the onset, so its picture has been drawn
     Measure* pMeasure = doc.FindMeasure(nMeasure);
     if (!pMeasure) return false;
-    const double msPerTick = 60000.0 / doc.m_pPlayer->Tempo() / 72;
+    const double msPerTick = 60000.0 / doc.Tempo() / 72;
     // Played from the measure before: a seek lands after the picture of the measure's first onset.
     int nDoneTicks = 0;
     if (pMeasure->pPrev) nDoneTicks = -MeasureLength(pMeasure->pPrev);
-    doc.m_pPlayer->SeekToMeasure((pMeasure->pPrev ? pMeasure->pPrev : pMeasure)->nNumber);
+    doc.Transport().Player().SeekToMeasure((pMeasure->pPrev ? pMeasure->pPrev : pMeasure)->nNumber);
     const QRect neck(0, 190, 1000, 150);  // the neck and the hand above it, at full size
     QImage sheet(neck.width(), neck.height() * kFrames, QImage::Format_RGB32);
     QPainter painter(&sheet);
     for (int i = 0; i < kFrames; ++i) {
         const int nTicks = kLateTicks + i * kEighthTicks;
         // Where the tracks stand, so Play goes on from there.
-        doc.m_pCurMeasure = doc.FindMeasure(doc.m_pPlayer->PlayedMeasure());
+        doc.SetCurrentMeasure(doc.FindMeasure(doc.Transport().Player().PlayedMeasure()));
         view.OnPlay();
         Advance(static_cast<int>((nTicks - nDoneTicks) * msPerTick));
         view.OnPause();
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     if (!res || !doc.LoadSongBytes(LockResource(LoadResource(AfxGetResourceHandle(), res)),
                                    SizeofResource(AfxGetResourceHandle(), res)))
         return 1;
-    doc.m_pCurMeasure = doc.FindMeasure(3);
+    doc.SetCurrentMeasure(doc.FindMeasure(3));
     view.Invalidate();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     if (!uitest::GrabView(&view).save(folder + "/score.png")) return 1;

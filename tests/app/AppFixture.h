@@ -37,7 +37,7 @@ protected:
     void TearDown() override
     {
         if (CMirvantaDoc* doc = Doc()) {
-            doc->m_pPlayer->Stop();
+            doc->Transport().Player().Stop();
             doc->SetModifiedFlag(FALSE);  // nothing to ask at exit
         }
         app.ExitInstance();

@@ -1,5 +1,7 @@
 // Start-up and shutdown of the whole program: one instance, the command line, the main window.
 #include <QWidget>
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +23,7 @@ TEST_F(AppTest, StartsWithANewSongInTheScoreDisplay)
     ASSERT_NE(View(), nullptr);
     EXPECT_EQ(View()->GetDocument(), Doc());
     EXPECT_EQ(Doc()->CountMeasures(), 1);
-    EXPECT_EQ(Doc()->m_bPlaying, 0);
+    EXPECT_EQ(Doc()->Transport().IsPlaying(), 0);
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_EQ(Frame()->GetWindowText(), CString("無題 - ") + txtFrameTitle.Get());  // an untitled song
     CWnd* bar = Frame()->m_wndMeasureBar.GetDlgItem(IDC_MEASURE_SCROLL);
@@ -136,12 +138,28 @@ TEST_F(AppTest, SongsKeptAtAnEndBySignalAreOfferedAtTheNextStart)
     }
 }
 
-TEST_F(AppTest, AFileThatCannotBeOpenedEndsTheStartAfterSayingSo)
+TEST_F(AppTest, AFileThatCannotBeReadIsReportedInJapaneseThenANewSongStarts)
 {
-    uitest::QueueMessageBoxAnswer(IDOK);
-    EXPECT_FALSE(Start({::testing::TempDir() + "no-such-song.mvn"}));
-    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, MB_ICONERROR);
+    const std::string empty = ::testing::TempDir() + "empty-song.mvn";
+    std::ofstream(empty, std::ios::trunc).close();
+    for (const std::string& path : {::testing::TempDir() + "no-such-song.mvn", empty}) {
+        SCOPED_TRACE(path);
+        uitest::Reset();
+        uitest::QueueMessageBoxAnswer(IDOK);
+        ASSERT_TRUE(Start({path}));
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+        EXPECT_NE(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, 0u);
+        CString text = uitest::ShownMessageBoxes()[0].strText;
+        const int at = text.Find(path.c_str());
+        ASSERT_NE(at, -1);
+        const std::string rest = std::string(text.Left(at).c_str()) + text.Mid(at + static_cast<int>(path.size())).c_str();
+        EXPECT_EQ(std::count_if(rest.begin(), rest.end(), [](unsigned char ch) { return std::isalpha(ch) != 0; }), 0) << rest;
+        EXPECT_TRUE(Frame()->IsWindowVisible());
+        EXPECT_EQ(Doc()->CountMeasures(), 1);
+        EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
+        EXPECT_EQ(Doc()->GetTitle(), CString("無題"));
+        app.ExitInstance();
+    }
 }
 
 TEST_F(AppTest, WithoutAMidiOutputTheProgramWarnsAndCloses)
@@ -180,7 +198,7 @@ TEST_F(AppTest, AfterTheWindowClosesThePlayerCanNoLongerPostToTheView)
     ASSERT_TRUE(Start());
     LoadSongText("measure 4/4\nnote 60 start=0 dur=288 y=130 string=2 finger=1\n");
     Command(ID_PLAY);
-    ASSERT_TRUE(Doc()->m_pPlayer->IsRunning());
+    ASSERT_TRUE(Doc()->Transport().Player().IsRunning());
     Doc()->SetModifiedFlag(FALSE);
     CMirvantaView* pView = View();
     EXPECT_TRUE(pView->PostMessage(WM_PLAY_MEASURE, 1, 0));

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 #include <sys/stat.h>
 
 #include "AppFixture.h"
@@ -152,12 +153,44 @@ TEST_F(FileCommandsTest, TheSampleSongNeverReplacesAChangedSongWhoseSavingWasCan
 {
     LoadSongText(kOneNote);
     Doc()->SetModifiedFlag(TRUE);
+    uitest::QueueMessageBoxAnswer(IDOK);             // the sample's own box
     uitest::QueueMessageBoxAnswer(IDYES);            // save it first?
     uitest::QueueFileDialogAnswer(std::nullopt);     // ... then cancel the save dialog
     Command(ID_SAMPLE_SONG);
-    EXPECT_EQ(uitest::ShownMessageBoxes().size(), 1u);  // the sample's own box never came
+    EXPECT_EQ(uitest::ShownMessageBoxes().size(), 2u);
     EXPECT_EQ(Doc()->CountAllNotes(), 1);
     EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(FileCommandsTest, TheSampleSongAsksFirstAndCancelKeepsTheSongAsItWas)
+{
+    const struct {
+        const char* what;
+        std::vector<int> answers;  // the sample's box, then the save prompt
+        bool bReplaced;
+    } cases[] = {
+        {"cancel at once", {IDCANCEL}, false},
+        {"cancel the save prompt", {IDOK, IDCANCEL}, false},
+        {"drop the changes", {IDOK, IDNO}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        uitest::Reset();
+        LoadSongText(kOneNote);
+        Doc()->SetCapo(3);  // a change to keep, one step of undo
+        for (int answer : c.answers) uitest::QueueMessageBoxAnswer(answer);
+        Command(ID_SAMPLE_SONG);
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), c.answers.size());
+        EXPECT_EQ(uitest::ShownMessageBoxes()[0].strText, CString(txtSampleSongAsk));
+        if (c.bReplaced) {
+            EXPECT_EQ(Doc()->CountMeasures(), 32);
+            continue;
+        }
+        EXPECT_EQ(Doc()->CountAllNotes(), 1);
+        EXPECT_EQ(Doc()->m_nCapo, 3);
+        EXPECT_TRUE(Doc()->IsModified());
+        EXPECT_TRUE(Doc()->CanUndo());
+    }
 }
 
 TEST_F(FileCommandsTest, AForeignFileWarnsAndLeavesAnUntitledNewSong)
@@ -200,7 +233,7 @@ TEST_F(FileCommandsTest, FileCommandsAreGreyWhilePlayingAndBackAfterStop)
         return ui.m_bEnabled;
     };
     Command(ID_PLAY);
-    ASSERT_EQ(Doc()->m_bPlaying, 1);
+    ASSERT_EQ(Doc()->Transport().IsPlaying(), 1);
     Frame()->UpdateCommandUI();
     for (UINT id : kGreyedWhilePlaying) EXPECT_FALSE(enabled(id)) << id;
     EXPECT_FALSE(Frame()->m_wndToolBar.IsButtonEnabled(ID_FILE_SAVE));
@@ -258,10 +291,10 @@ TEST_F(FileCommandsTest, DropsAreRefusedWhileASongPlaysAndWhenTheyHoldNoFile)
 
     LoadSongText(kOneNote);
     Command(ID_PLAY);
-    ASSERT_EQ(Doc()->m_bPlaying, 1);
+    ASSERT_EQ(Doc()->Transport().IsPlaying(), 1);
     EXPECT_FALSE(DropOnScore({QUrl::fromLocalFile(QString::fromStdString(other))}));
     EXPECT_EQ(Doc()->CountAllNotes(), 1);
-    EXPECT_EQ(Doc()->m_bPlaying, 1);
+    EXPECT_EQ(Doc()->Transport().IsPlaying(), 1);
     EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
 }
 

@@ -130,7 +130,7 @@ TEST_F(HelpTest, ContextHelpOnTheToolBarsOwnButtonAndOnTheScore)
     QTest::mouseClick(score, Qt::LeftButton, {}, score->rect().center());
     QCoreApplication::processEvents();
     EXPECT_EQ(opened.size(), 1u);
-    EXPECT_EQ(Doc()->m_pCurMeasure->pFirstNote, nullptr);  // the click placed no note
+    EXPECT_EQ(Doc()->CurrentMeasure()->pFirstNote, nullptr);  // the click placed no note
 }
 
 TEST_F(HelpTest, EscapeEndsContextHelpAndTheNextClickActsAgain)

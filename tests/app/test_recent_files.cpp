@@ -158,7 +158,7 @@ TEST_F(RecentFilesTest, ItemsAreGreyWhileASongPlays)
     const std::string a = WriteSongFile((m_dir / "a.mvn").string(), "measure 4/4\nnote 60 start=0 dur=288 y=130 string=2 finger=1\n");
     ASSERT_TRUE(Start({a}));
     Command(ID_PLAY);
-    ASSERT_TRUE(Doc()->m_bPlaying);
+    ASSERT_TRUE(Doc()->Transport().IsPlaying());
     EXPECT_EQ(ShownItems(), (Items{{Item(1, a).first, false}}));
     Command(ID_STOP);
     EXPECT_EQ(ShownItems(), Items{Item(1, a)});

@@ -89,7 +89,7 @@ protected:
     Bytes Before()
     {
         Bytes bytes = Store(doc);
-        doc.m_bFingeringDirty = 0;
+        doc.Transport().SetFingeringStale(false);
         return bytes;
     }
     // The command as a menu item or a bar button sends it.
@@ -139,7 +139,7 @@ TEST_F(SettingsTest, CancellingAnyDialogChangesNothing)
             else s.Click(IDCANCEL);
             uitest::QueueDialogScript(std::move(s));
             Command(c.nCommand);
-            EXPECT_EQ(doc.m_bFingeringDirty, 0);
+            EXPECT_EQ(doc.Transport().IsFingeringStale(), 0);
             EXPECT_EQ(Store(doc), before);
             EXPECT_EQ(g_nOctaveShift, 0);
             EXPECT_FALSE(doc.IsModified());
@@ -216,13 +216,13 @@ TEST_F(SettingsTest, TheCapoIsOneUndoStepAndConfirmingTheSameCapoChangesNothing)
     Command(ID_CAPO);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.CanUndo());
-    EXPECT_EQ(doc.m_bFingeringDirty, 0);
+    EXPECT_EQ(doc.Transport().IsFingeringStale(), 0);
 
     uitest::QueueDialogScript(Chosen(IDC_CAPO_LIST, 12));
     Command(ID_CAPO);
     EXPECT_EQ(doc.m_nCapo, 12);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.m_bFingeringDirty, 1);
+    EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
 
     uitest::QueueDialogScript(Script()
                                   .Inspect([](CDialog& d) { EXPECT_EQ(SelectedEntry(d, IDC_CAPO_LIST), 12); })
@@ -242,14 +242,14 @@ TEST_F(SettingsTest, OpeningTheCapoDuringPlaybackStopsTheSongEvenOnCancel)
     Load(kTwoMeasures);
     pView->OnPlay();
     PlayFor(200);
-    ASSERT_TRUE(doc.m_pPlayer->IsRunning());
+    ASSERT_TRUE(doc.Transport().Player().IsRunning());
     uitest::QueueDialogScript(Script()
-                                  .Inspect([this](CDialog&) { EXPECT_FALSE(doc.m_pPlayer->IsRunning()); })
+                                  .Inspect([this](CDialog&) { EXPECT_FALSE(doc.Transport().Player().IsRunning()); })
                                   .Click(IDCANCEL));
     Command(ID_CAPO);
-    EXPECT_FALSE(doc.m_pPlayer->IsRunning());
+    EXPECT_FALSE(doc.Transport().Player().IsRunning());
     PlayFor(100);
-    EXPECT_FALSE(doc.m_pPlayer->IsRunning());
+    EXPECT_FALSE(doc.Transport().Player().IsRunning());
 }
 
 TEST_F(SettingsTest, TheCapoBarShowsOnTheGuitarOnlyWithACapo)
@@ -291,19 +291,19 @@ TEST_F(SettingsTest, AnEmptyMeasureTakesTheChosenTimeSignatureAndTheNoteLengthSt
     Load("measure 4/4\nmeasure 4/4\n");
     doc.SetCurrentMeasure(doc.m_pFirstMeasure->pNext);
     pView->SendMessage(WM_COMMAND, ID_LENGTH_8, 0);
-    ASSERT_NE(doc.m_nNoteLength, 0);
+    ASSERT_NE(doc.NoteLength(), 0);
     const Bytes before = Before();
     uitest::QueueDialogScript(Chosen(IDC_METER_LIST, 14));
     Command(ID_TIME_SIGNATURE);
-    const Measure* m = doc.m_pCurMeasure;
+    const Measure* m = doc.CurrentMeasure();
     EXPECT_EQ(m->nBeats, 6);
     EXPECT_EQ(m->nBeatUnit, 8);
     EXPECT_EQ(doc.m_pFirstMeasure->nBeats, 4);  // the other measure keeps its own
-    EXPECT_EQ(doc.m_nNoteLength, 0);
-    EXPECT_EQ(doc.m_nLengthSum, 0);
-    EXPECT_EQ(doc.m_bTriplet, 0);
+    EXPECT_EQ(doc.NoteLength(), 0);
+    EXPECT_EQ(doc.LengthSum(), 0);
+    EXPECT_EQ(doc.IsTriplet(), 0);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.m_bFingeringDirty, 1);
+    EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
     ExpectOneUndoStepBackTo(before);
 }
 
@@ -345,7 +345,7 @@ TEST_F(SettingsTest, TheKeySignatureListOpensAtTheMeasuresKeyAndAppliesToThatMea
         EXPECT_EQ(doc.m_pFirstMeasure->pNext->nKeyType, -1);
         EXPECT_EQ(doc.m_pFirstMeasure->pNext->nKeyCount, 1);
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_EQ(doc.m_bFingeringDirty, 1);
+        EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
         ExpectOneUndoStepBackTo(before);
     }
     Load("measure 4/4 key=2\n");
@@ -382,7 +382,7 @@ TEST_F(SettingsTest, TheTuningListsOpenAtEachStringsPitchAndOkWritesTheChoice)
         Command(ID_TUNING);
         EXPECT_TRUE(std::equal(std::begin(c.nAfterOk), std::end(c.nAfterOk), doc.m_nTuning));
         EXPECT_TRUE(doc.IsModified());  // even when nothing changed
-        EXPECT_EQ(doc.m_bFingeringDirty, 1);
+        EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
         // A step that changed nothing is none to undo.
         if (!std::equal(std::begin(c.nAfterOk), std::end(c.nAfterOk), nTuning)) ExpectOneUndoStepBackTo(before);
         else EXPECT_FALSE(doc.CanUndo());
@@ -424,7 +424,7 @@ TEST_F(SettingsTest, TheTempoIsCheckedAfterTheDialogAndLeavesTheModifiedFlag)
         SCOPED_TRACE(c.typed);
         uitest::Reset();
         Load("measure 4/4\n");
-        doc.m_pPlayer->SetTempo(120);
+        doc.Transport().Player().SetTempo(120);
         doc.ResetHistory();
         const Bytes before = Before();
         if (c.bRefused) uitest::QueueMessageBoxAnswer(IDOK);
@@ -433,8 +433,8 @@ TEST_F(SettingsTest, TheTempoIsCheckedAfterTheDialogAndLeavesTheModifiedFlag)
                                       .Type(IDC_NUMBER_VALUE, c.typed)
                                       .Key(Qt::Key_Return));
         Command(ID_TEMPO);
-        EXPECT_EQ(doc.m_bFingeringDirty, 0);
-        EXPECT_EQ(doc.m_pPlayer->Tempo(), c.nTempo);
+        EXPECT_EQ(doc.Transport().IsFingeringStale(), 0);
+        EXPECT_EQ(doc.Transport().Player().Tempo(), c.nTempo);
         EXPECT_EQ(uitest::ShownDialogs().size(), 1u);  // a refusal does not open it again
         EXPECT_EQ(uitest::ShownMessageBoxes().size(), c.bRefused ? 1u : 0u);
         if (c.bRefused) {
@@ -442,7 +442,7 @@ TEST_F(SettingsTest, TheTempoIsCheckedAfterTheDialogAndLeavesTheModifiedFlag)
             EXPECT_FALSE(doc.CanUndo());
         } else {
             ExpectOneUndoStepBackTo(before);
-            EXPECT_EQ(doc.m_pPlayer->Tempo(), 120);
+            EXPECT_EQ(doc.Transport().Player().Tempo(), 120);
         }
         EXPECT_FALSE(doc.IsModified());
     }
@@ -463,7 +463,7 @@ TEST_F(SettingsTest, ANonNumberIsRefusedInTheDialogWhichStaysOpen)
                                   .Type(IDC_NUMBER_VALUE, "90")
                                   .Click(IDOK));
     Command(ID_TEMPO);
-    EXPECT_EQ(doc.m_pPlayer->Tempo(), 90);
+    EXPECT_EQ(doc.Transport().Player().Tempo(), 90);
     EXPECT_EQ(uitest::ShownMessageBoxes().size(), 1u);
 }
 
@@ -485,7 +485,7 @@ TEST_F(SettingsTest, TheUpDownRunsRoundTheRangeOfEachMode)
         if (c.nCommand == ID_HAND_POSITION) uitest::QueueMessageBoxAnswer(IDOK);  // its report
         uitest::QueueDialogScript(Script().Type(IDC_NUMBER_VALUE, c.start).ClickUpDown(IDC_NUMBER_SPIN, c.bUp).Click(IDOK));
         Command(c.nCommand);
-        if (c.nCommand == ID_TEMPO) EXPECT_EQ(doc.m_pPlayer->Tempo(), c.nValue);
+        if (c.nCommand == ID_TEMPO) EXPECT_EQ(doc.Transport().Player().Tempo(), c.nValue);
         else EXPECT_EQ(doc.m_pFirstMeasure->pFirstNote->nPosition, c.nValue);
     }
 }
@@ -517,7 +517,7 @@ TEST_F(SettingsTest, TheHandPositionGoesToEveryNoteOfTheMeasureAndIsReported)
                                       .Type(IDC_NUMBER_VALUE, c.typed)
                                       .Click(IDOK));
         Command(ID_HAND_POSITION);
-        EXPECT_EQ(doc.m_bFingeringDirty, c.bChanged ? 1 : 0);  // the engine places notes by their hand position
+        EXPECT_EQ(doc.Transport().IsFingeringStale(), c.bChanged ? 1 : 0);  // the engine places notes by their hand position
         ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
         const MessageBoxRequest& box = uitest::ShownMessageBoxes()[0];
         EXPECT_EQ(box.nType & MB_ICONMASK, MB_ICONINFORMATION);
@@ -574,7 +574,7 @@ TEST_F(SettingsTest, TheInstrumentAndOctaveAreSetWithoutMarkingTheSong)
         s.Click(IDOK);
         uitest::QueueDialogScript(std::move(s));
         Command(ID_INSTRUMENT);
-        EXPECT_EQ(doc.m_bFingeringDirty, 0);
+        EXPECT_EQ(doc.Transport().IsFingeringStale(), 0);
         EXPECT_EQ(doc.m_nProgram, c.nAfterProgram);
         EXPECT_EQ(g_nOctaveShift, c.nAfterShift);
         EXPECT_FALSE(doc.IsModified());
@@ -594,15 +594,15 @@ TEST_F(SettingsTest, ChangingTheInstrumentWhilePlayingGoesOnWithTheNewOneFromWhe
     Load(kTwoMeasures);
     pView->OnPlay();
     PlayFor(800);  // into the second quarter
-    const unsigned nPos = doc.m_pPlayer->TrackAt(0)->m_nPos;
+    const unsigned nPos = doc.Transport().Player().TrackAt(0)->m_nPos;
     const QImage hand = uitest::GrabView(pView);
     CaptureLog::Instance().Take();
     Script s;
     Choose(s, IDC_INSTRUMENT_LIST, 73).Click(IDC_OCTAVE_UP).Click(IDOK);
     uitest::QueueDialogScript(std::move(s));
     Command(ID_INSTRUMENT);
-    EXPECT_TRUE(doc.m_pPlayer->IsRunning());
-    EXPECT_EQ(doc.m_pPlayer->TrackAt(0)->m_nPos, nPos);
+    EXPECT_TRUE(doc.Transport().Player().IsRunning());
+    EXPECT_EQ(doc.Transport().Player().TrackAt(0)->m_nPos, nPos);
     EXPECT_TRUE(uitest::GrabView(pView) == hand);
     const std::vector<CapturedMessage> sent = CaptureLog::Instance().Take();
     // Stopping resets the output (silencing the old notes), then the new program goes out.
@@ -643,7 +643,7 @@ TEST_F(SettingsTest, TheTempoChangesAPlayingSongAtOnce)
     const QImage hand = uitest::GrabView(pView);
     uitest::QueueDialogScript(Script().Type(IDC_NUMBER_VALUE, "240").Click(IDOK));
     Command(ID_TEMPO);
-    EXPECT_TRUE(doc.m_pPlayer->IsRunning());
+    EXPECT_TRUE(doc.Transport().Player().IsRunning());
     EXPECT_TRUE(uitest::GrabView(pView) == hand);  // the hand on the guitar stays in view
     CaptureLog::Instance().Take();
     PlayFor(250);  // at 240 a quarter lasts 250 ms: the second note has begun

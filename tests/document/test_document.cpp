@@ -47,16 +47,16 @@ TEST(Document, ANewDocumentHoldsOneEmptyFourFourMeasureAndTheDefaults)
         EXPECT_EQ(m->nKeyType, 0);
         EXPECT_EQ(m->nKeyCount, 0);
         EXPECT_EQ(m->pFirstNote, nullptr);
-        EXPECT_EQ(doc.m_pCurMeasure, m);
+        EXPECT_EQ(doc.CurrentMeasure(), m);
         EXPECT_EQ(std::vector<int>(doc.m_nTuning, doc.m_nTuning + 6), (std::vector<int>{64, 59, 55, 50, 45, 40}));
         EXPECT_EQ(doc.m_nProgram, 24);
-        EXPECT_EQ(doc.m_pPlayer->Tempo(), 120);
+        EXPECT_EQ(doc.Transport().Player().Tempo(), 120);
         EXPECT_EQ(doc.m_nCapo, 0);
-        EXPECT_EQ(doc.m_bFingeringDirty, 1);
+        EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
         MakeSong(doc, 3);
         doc.m_nTuning[0] = 62;
         doc.m_nProgram = 40;
-        doc.m_pPlayer->SetTempo(80);
+        doc.Transport().Player().SetTempo(80);
         doc.m_nCapo = 2;
         g_nOctaveShift = 1;
         ASSERT_TRUE(doc.OnNewDocument());
@@ -78,28 +78,29 @@ TEST(Document, ClearComputedFingeringKeepsOnlyWhatTheUserFixed)
     free->nString = 1;
     free->nFret = 3;
     free->nFinger = 3;
-    doc.m_bFingeringDirty = 0;
+    doc.Transport().SetFingeringStale(false);
     doc.ClearComputedFingering();
     EXPECT_EQ((std::vector<int>{fixed->nString, fixed->nFret, fixed->nFinger}), (std::vector<int>{2, -1, 2}));
     EXPECT_EQ((std::vector<int>{free->nString, free->nFret, free->nFinger}), (std::vector<int>{-1, -1, -1}));
-    EXPECT_EQ(doc.m_bFingeringDirty, 1);
+    EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
 }
 
 TEST(Document, ResetEditStateKeepsAccidentalAndOctave)
 {
     CMirvantaDoc doc;
-    doc.m_nLengthSum = 36;
-    doc.m_nNoteLength = 24;
-    doc.m_bTriplet = 1;
-    doc.m_nAccidental = -1;
-    doc.m_bPlaying = 1;
-    doc.m_bFingeringValid = 1;
-    ASSERT_EQ(doc.m_pPlayer->SetRange(3, 4), 0);
+    doc.ClearLength();
+    doc.AddLength(36);
+    doc.ToggleTriplet();
+    ASSERT_EQ((std::vector<int>{doc.LengthSum(), doc.NoteLength(), doc.IsTriplet()}), (std::vector<int>{36, 12, 1}));
+    doc.SetInputAccidental(Accidental::Flat);
+    doc.Transport().SetPlaying(true);
+    doc.Transport().SetFingeringComputed(true);
+    ASSERT_EQ(doc.Transport().Player().SetRange(3, 4), 0);
     doc.ResetEditState();
-    EXPECT_EQ((std::vector<int>{doc.m_nLengthSum, doc.m_nNoteLength, doc.m_bTriplet, doc.m_bPlaying,
-                                doc.m_bFingeringValid, doc.m_bFingeringDirty, doc.m_nAccidental}),
+    EXPECT_EQ((std::vector<int>{doc.LengthSum(), doc.NoteLength(), doc.IsTriplet(), doc.Transport().IsPlaying(),
+                                doc.Transport().IsFingeringComputed(), doc.Transport().IsFingeringStale(), static_cast<int>(doc.InputAccidental())}),
               (std::vector<int>{72, 72, 0, 0, 0, 1, -1}));
-    EXPECT_EQ((std::vector<int>{doc.m_pPlayer->IsRangeMode(), doc.m_pPlayer->RangeStart(), doc.m_pPlayer->RangeEnd()}),
+    EXPECT_EQ((std::vector<int>{doc.Transport().Player().IsRangeMode(), doc.Transport().Player().RangeStart(), doc.Transport().Player().RangeEnd()}),
               (std::vector<int>{0, 1, 1}));
 }
 
@@ -118,13 +119,13 @@ TEST(Document, DetachKeepsTheCurrentMeasureInsideTheSong)
     for (const Case& c : cases) {
         CMirvantaDoc doc;
         MakeSong(doc, 5);
-        doc.m_pCurMeasure = doc.FindMeasure(c.current);
+        doc.SetCurrentMeasure(doc.FindMeasure(c.current));
         Measure* chain = doc.DetachMeasures(c.from, c.to);
         ASSERT_NE(chain, nullptr);
         bool inSong = false;
-        for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext) inSong |= m == doc.m_pCurMeasure;
+        for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext) inSong |= m == doc.CurrentMeasure();
         EXPECT_TRUE(inSong) << c.from << ".." << c.to;
-        const Note* first = doc.m_pCurMeasure->pFirstNote;
+        const Note* first = doc.CurrentMeasure()->pFirstNote;
         EXPECT_EQ(first ? first->nPitch : 0, c.expected) << c.from << ".." << c.to;
         FreeChain(chain);
     }
@@ -157,14 +158,37 @@ TEST(Document, ChangesGoThroughTheDocumentWhichMarksAndTellsTheViews)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         doc.SetModifiedFlag(FALSE);
-        doc.m_bFingeringDirty = 0;
+        doc.Transport().SetFingeringStale(false);
         view.hints.clear();
         s.change();
         EXPECT_EQ(view.hints, (std::vector<LPARAM>{s.hint}));
         EXPECT_EQ(doc.IsModified(), s.modified);
-        EXPECT_EQ(doc.m_bFingeringDirty, s.hint == kHintCurrentMeasure ? 0 : 1);
-        EXPECT_EQ(doc.m_pCurMeasure->nNumber, s.currentMeasure);
+        EXPECT_EQ(doc.Transport().IsFingeringStale(), s.hint == kHintCurrentMeasure ? 0 : 1);
+        EXPECT_EQ(doc.CurrentMeasure()->nNumber, s.currentMeasure);
     }
     EXPECT_EQ(doc.CountMeasures(), 4);
     doc.RemoveView(&view);
+}
+
+TEST(Document, TempoAndInstrumentAreKeptByTheFileSoTheyMarkTheSongModified)
+{
+    const struct {
+        const char* what;
+        std::function<void(CMirvantaDoc&)> change;
+    } cases[] = {
+        {"tempo", [](CMirvantaDoc& doc) { doc.SetTempo(200); }},
+        {"instrument", [](CMirvantaDoc& doc) { doc.SetInstrument(40, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMirvantaDoc doc;
+        MakeSong(doc, 2);
+        doc.SetModifiedFlag(FALSE);
+        doc.Transport().SetFingeringStale(false);
+        c.change(doc);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_FALSE(doc.Transport().IsFingeringStale());  // the fingering does not depend on them
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_FALSE(doc.IsModified());
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -66,7 +68,7 @@ void ExpectUsable(const CMirvantaDoc& doc)
     const Measure* prev = nullptr;
     for (const Measure* m = doc.m_pFirstMeasure; m; prev = m, m = m->pNext) {
         ASSERT_EQ(m->pPrev, prev);
-        curInSong |= m == doc.m_pCurMeasure;
+        curInSong |= m == doc.CurrentMeasure();
         const Note* last = nullptr;
         for (const Note* n = m->pFirstNote; n; last = n, n = n->pNext) {
             ASSERT_EQ(n->pMeasure, m);
@@ -146,7 +148,7 @@ TEST_F(SongFile, StoredFieldsComeBackAtTheirWidths)
     CMirvantaDoc back;
     ASSERT_TRUE(back.OnOpenDocument(Path("marks.mvn").c_str()));
     EXPECT_EQ(back.m_nTuning[5], 38);
-    EXPECT_EQ(back.m_pPlayer->Tempo(), 72);
+    EXPECT_EQ(back.Transport().Player().Tempo(), 72);
     EXPECT_EQ(g_nOctaveShift, -1);
     EXPECT_EQ(back.m_nCapo, 3);
     const Measure* m1 = back.m_pFirstMeasure;
@@ -175,11 +177,11 @@ TEST_F(SongFile, SavingClearsTheComputedFingeringInMemory)
     ASSERT_TRUE(LoadSongTextFile(std::string(MIRVANTA_TEST_DATA_DIR) + "/song_marks.txt", doc));
     for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
         for (Note* n = m->pFirstNote; n; n = n->pNext) n->nFret = 5;
-    doc.m_bFingeringDirty = 0;
+    doc.Transport().SetFingeringStale(false);
     ASSERT_TRUE(doc.OnSaveDocument(Path("clear.mvn").c_str()));
     for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext)
         for (Note* n = m->pFirstNote; n; n = n->pNext) EXPECT_EQ(n->nFret, -1);
-    EXPECT_EQ(doc.m_bFingeringDirty, 1);
+    EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -204,29 +206,51 @@ TEST_F(SongFile, TheSampleSongIsThirtyTwoMeasuresInThreeFourWithOneSharp)
     EXPECT_EQ(first->nPitch, 40);
     EXPECT_EQ(first->nDuration, 216);
     EXPECT_EQ(first->nStaffY, 250);
-    EXPECT_EQ(doc.m_pCurMeasure, doc.m_pFirstMeasure);
+    EXPECT_EQ(doc.CurrentMeasure(), doc.m_pFirstMeasure);
 }
 
-TEST_F(SongFile, AForeignMagicWarnsAndLeavesANewSongWithNewPostedToTheFrame)
+TEST_F(SongFile, AFileThatCannotBeReadIsReportedInJapaneseAndTheSongStays)
 {
     CMirvantaDoc doc;
     FakeFrame frame;
     FakeView view(&frame);
     doc.AddView(&view);
     ASSERT_TRUE(LoadSongTextFile(std::string(MIRVANTA_TEST_DATA_DIR) + "/song_marks.txt", doc));
-    Bytes bytes = Store(doc);
-    bytes[1] = 'm';  // one letter changed in case
-    ASSERT_TRUE(doc.OnOpenDocument(Write("foreign.mvn", bytes).c_str()));
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].nType & MB_ICONMASK, MB_ICONWARNING);
-    EXPECT_EQ(m_boxes[0].pOwner, nullptr);
-    EXPECT_EQ(frame.posted, (std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, ID_FILE_NEW}}));
-    EXPECT_EQ(doc.CountMeasures(), 1);
-    EXPECT_EQ(doc.CountAllNotes(), 0);
-    EXPECT_EQ(doc.m_nCapo, 0);
-    ASSERT_FALSE(view.hints.empty());
-    EXPECT_EQ(view.hints.back(), kHintSong);
-    ExpectUsable(doc);
+    doc.SetCapo(2);  // changed, and not saved
+    const Bytes song = Store(doc);
+    Bytes foreign = song;
+    foreign[1] = 'm';  // one letter changed in case
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"foreign magic", Write("foreign.mvn", foreign)},
+        {"text renamed", Write("text.mvn", Bytes{'m', 'e', 'a', 's', 'u', 'r', 'e', ' ', '4', '/', '4', '\n'})},
+        {"cut off", Write("cut.mvn", Bytes(song.begin(), song.begin() + 120))},
+        {"empty", Write("empty.mvn", Bytes{})},
+        {"missing", Path("absent.mvn")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_boxes.clear();
+        view.hints.clear();
+        EXPECT_FALSE(doc.OnOpenDocument(c.path.c_str()));
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_NE(m_boxes[0].nType & MB_ICONMASK, 0u);
+        CString text = m_boxes[0].strText;
+        const int at = text.Find(c.path.c_str());
+        ASSERT_NE(at, -1);
+        // Wholly Japanese: no English but the path and the program's name.
+        std::string rest = std::string(text.Left(at).c_str()) + text.Mid(at + static_cast<int>(c.path.size())).c_str();
+        for (std::size_t name; (name = rest.find("Mirvanta")) != std::string::npos;) rest.erase(name, 8);
+        EXPECT_EQ(std::count_if(rest.begin(), rest.end(), [](unsigned char ch) { return std::isalpha(ch) != 0; }), 0) << rest;
+        EXPECT_TRUE(frame.posted.empty());
+        EXPECT_TRUE(view.hints.empty());
+        EXPECT_EQ(Store(doc), song);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_TRUE(doc.CanUndo());
+        ExpectUsable(doc);
+    }
     doc.RemoveView(&view);
 }
 
@@ -240,7 +264,7 @@ TEST_F(SongFile, LoadingTellsTheViewsOfANewSongAtItsFirstMeasure)
     ASSERT_TRUE(doc.OnOpenDocument(Write("sample.mvn", sample).c_str()));
     EXPECT_EQ(view.hints, (std::vector<LPARAM>{kHintSong, kHintSong}));  // the fresh song, then the loaded one
     EXPECT_EQ(doc.CountMeasures(), 32);
-    EXPECT_EQ(doc.m_pCurMeasure, doc.m_pFirstMeasure);
+    EXPECT_EQ(doc.CurrentMeasure(), doc.m_pFirstMeasure);
     EXPECT_TRUE(frame.posted.empty());
     doc.RemoveView(&view);
 }

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr int kSharp = 1, kFlat = -1, kNatural = 10, kNone = 0;
+constexpr Accidental kSharp = Accidental::Sharp, kFlat = Accidental::Flat, kNatural = Accidental::Natural,
+                     kNone = Accidental::None;
 // Rows of the staff (nStaffY) and the natural pitch each sounds.
 constexpr int kTopLineF = 100;   // F, MIDI 65
 constexpr int kLowerF = 170;     // F an octave lower, MIDI 53
@@ -33,14 +34,14 @@ std::vector<Note*> Notes(const CMirvantaDoc& doc, int nNumber)
 }
 
 // One kind's group values of the whole song, measures separated by '|': "1 1 0|-1".
-std::string Groups(const CMirvantaDoc& doc, int nKind)
+std::string Groups(const CMirvantaDoc& doc, LinkKind kind)
 {
     std::string s;
     for (const Measure* m = doc.m_pFirstMeasure; m; m = m->pNext) {
         if (m != doc.m_pFirstMeasure) s += '|';
         for (const Note* n = m->pFirstNote; n; n = n->pNext) {
             if (n != m->pFirstNote) s += ' ';
-            s += std::to_string(nKind == kLinkSlide ? n->chSlideGroup : n->chSlurGroup);
+            s += std::to_string(kind == LinkKind::Slide ? n->chSlideGroup : n->chSlurGroup);
         }
     }
     return s;
@@ -51,7 +52,8 @@ std::string Groups(const CMirvantaDoc& doc, int nKind)
 TEST(NoteEditing, PitchesFollowKeyAndAccidentalsThroughTheMeasureOnStepAndOctave)
 {
     struct Placed {
-        int start, y, acc;
+        int start, y;
+        Accidental acc;
     };
     const struct {
         const char* name;
@@ -76,7 +78,7 @@ TEST(NoteEditing, PitchesFollowKeyAndAccidentalsThroughTheMeasureOnStepAndOctave
         CMirvantaDoc doc;
         Load(doc, "measure 4/4 key=" + std::to_string(c.key) + "\n");
         for (const Placed& p : c.placed) {
-            doc.m_nAccidental = p.acc;
+            doc.SetInputAccidental(p.acc);
             doc.InsertNote(p.start, p.y, 36);
         }
         std::vector<int> pitches;
@@ -89,9 +91,9 @@ TEST(NoteEditing, AChordIsOrderedByPitchOnceItsPitchesAreKnown)
 {
     // E sharp sounds above F flat although its row is lower.
     CMirvantaDoc doc;
-    doc.m_nAccidental = kFlat;
+    doc.SetInputAccidental(kFlat);
     doc.InsertNote(0, kTopLineF, 36);
-    doc.m_nAccidental = kSharp;
+    doc.SetInputAccidental(kSharp);
     doc.InsertNote(0, kSpaceE, 36);
     const std::vector<Note*> notes = Notes(doc, 1);
     ASSERT_EQ(notes.size(), 2u);
@@ -115,10 +117,10 @@ TEST(NoteEditing, AChordIsOrderedByPitchOnceItsPitchesAreKnown)
 TEST(NoteEditing, AnInsertedNoteIsOneMarkedChangeWithNothingFixed)
 {
     CMirvantaDoc doc;
-    doc.m_bFingeringDirty = 0;
-    doc.m_nAccidental = kNatural;
+    doc.Transport().SetFingeringStale(false);
+    doc.SetInputAccidental(kNatural);
     Note* n = doc.InsertNote(36, 130, 18);
-    EXPECT_EQ(n->pMeasure, doc.m_pCurMeasure);
+    EXPECT_EQ(n->pMeasure, doc.CurrentMeasure());
     EXPECT_EQ(n->nAccidental, kNatural);
     EXPECT_EQ(n->nPitch, 60);
     EXPECT_EQ(n->chSlurGroup, 0);
@@ -129,7 +131,7 @@ TEST(NoteEditing, AnInsertedNoteIsOneMarkedChangeWithNothingFixed)
     EXPECT_EQ(n->nReserved2, -1);
     EXPECT_EQ(n->bSelected, 0);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.m_bFingeringDirty, 1);
+    EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
     EXPECT_TRUE(doc.Undo());
     EXPECT_EQ(doc.m_pFirstMeasure->pFirstNote, nullptr);
     EXPECT_FALSE(doc.CanUndo());
@@ -160,10 +162,10 @@ TEST(NoteEditing, DeletingANoteDissolvesAGroupItLeavesAlone)
         SCOPED_TRACE(c.name);
         CMirvantaDoc doc;
         Load(doc, c.song);
-        doc.m_pCurMeasure = doc.FindMeasure(c.measure);
+        doc.SetCurrentMeasure(doc.FindMeasure(c.measure));
         EXPECT_EQ(doc.DeleteNote(Notes(doc, c.measure)[c.index]), 0);
-        EXPECT_EQ(Groups(doc, kLinkSlur), c.slurs);
-        EXPECT_EQ(Groups(doc, kLinkSlide), c.slides);
+        EXPECT_EQ(Groups(doc, LinkKind::Slur), c.slurs);
+        EXPECT_EQ(Groups(doc, LinkKind::Slide), c.slides);
     }
     // An emptied measure has neither a first nor a last note.
     CMirvantaDoc doc;
@@ -173,13 +175,27 @@ TEST(NoteEditing, DeletingANoteDissolvesAGroupItLeavesAlone)
     EXPECT_EQ(doc.m_pFirstMeasure->pLastNote, nullptr);
 }
 
+TEST(NoteEditing, ANoteMeetingAnotherOnItsRowIsRefusedAndRecordsNothing)
+{
+    CMirvantaDoc doc;
+    ASSERT_NE(doc.InsertNote(0, kTopLineF, 72), nullptr);
+    doc.SetModifiedFlag(FALSE);
+    EXPECT_EQ(doc.InsertNote(36, kTopLineF, 72), nullptr);
+    EXPECT_EQ(Notes(doc, 1).size(), 1u);
+    EXPECT_FALSE(doc.IsModified());
+    // The one step to undo is the first note's.
+    EXPECT_TRUE(doc.Undo());
+    EXPECT_TRUE(Notes(doc, 1).empty());
+    EXPECT_FALSE(doc.CanUndo());
+}
+
 TEST(NoteEditing, DeletingANaturalGivesTheLaterNoteItsKeyBack)
 {
     CMirvantaDoc doc;
     Load(doc, "measure 4/4 key=1\n");
-    doc.m_nAccidental = kNatural;
+    doc.SetInputAccidental(kNatural);
     Note* natural = doc.InsertNote(0, kTopLineF, 36);
-    doc.m_nAccidental = kNone;
+    doc.SetInputAccidental(kNone);
     Note* later = doc.InsertNote(72, kTopLineF, 36);
     EXPECT_EQ(later->nPitch, 65);
     doc.DeleteNote(natural);
@@ -193,53 +209,54 @@ TEST(NoteEditing, LinkingJoinsAdjacentNotesAcrossTheBarLineTooAndSaysWhyItWillNo
     const struct {
         const char* name;
         const char* song;
-        int ma, ia, mb, ib, kind;
+        int ma, ia, mb, ib;
+        LinkKind kind;
         int result;
         const char* groups;  // of the kind, afterwards
     } cases[] = {
         {"two free notes", "measure 4/4\nnote 60 dur=36 y=130\nnote 62 start=36 dur=36 y=120\n",
-         1, 0, 1, 1, kLinkSlur, kLinkDone, "1 1"},
+         1, 0, 1, 1, LinkKind::Slur, kLinkDone, "1 1"},
         {"a new group number", "measure 4/4\nnote 60 dur=36 y=130\nnote 62 start=36 dur=36 y=120\n"
                                "note 64 start=144 dur=36 y=110 slur=1\nnote 65 start=180 dur=36 y=100 slur=1\n",
-         1, 0, 1, 1, kLinkSlur, kLinkDone, "2 2 1 1"},
+         1, 0, 1, 1, LinkKind::Slur, kLinkDone, "2 2 1 1"},
         {"a slide leaves the slurs", "measure 4/4\nnote 60 dur=36 y=130 slur=1\nnote 62 start=36 dur=36 y=120 slur=1\n",
-         1, 0, 1, 1, kLinkSlide, kLinkDone, "1 1"},
+         1, 0, 1, 1, LinkKind::Slide, kLinkDone, "1 1"},
         {"a gap", "measure 4/4\nnote 60 dur=36 y=130\nnote 62 start=45 dur=36 y=120\n",
-         1, 0, 1, 1, kLinkSlur, kLinkNotAdjacent, "0 0"},
+         1, 0, 1, 1, LinkKind::Slur, kLinkNotAdjacent, "0 0"},
         {"across the bar line", "measure 4/4\nnote 60 start=252 dur=36 y=130\nmeasure 4/4\nnote 62 dur=36 y=120\n",
-         1, 0, 2, 0, kLinkSlur, kLinkDone, "1|-1"},
+         1, 0, 2, 0, LinkKind::Slur, kLinkDone, "1|-1"},
         {"ends at 280, not at the bar line", "measure 4/4\nnote 60 start=244 dur=36 y=130\nmeasure 4/4\nnote 62 dur=36 y=120\n",
-         1, 0, 2, 0, kLinkSlur, kLinkNotAdjacent, "0|0"},
+         1, 0, 2, 0, LinkKind::Slur, kLinkNotAdjacent, "0|0"},
         {"the measure after the next", "measure 4/4\nnote 60 start=252 dur=36 y=130\nmeasure 4/4\nmeasure 4/4\n"
                                        "note 62 dur=36 y=120\n",
-         1, 0, 3, 0, kLinkSlur, kLinkNotAdjacent, "0||0"},
+         1, 0, 3, 0, LinkKind::Slur, kLinkNotAdjacent, "0||0"},
         {"already one group", "measure 4/4\nnote 60 dur=36 y=130 slur=3\nnote 62 start=36 dur=36 y=120 slur=3\n",
-         1, 0, 1, 1, kLinkSlur, kLinkAlreadyOneGroup, "3 3"},
+         1, 0, 1, 1, LinkKind::Slur, kLinkAlreadyOneGroup, "3 3"},
         {"already one group across the bar line", "measure 4/4\nnote 60 start=252 dur=36 y=130 slur=1\nmeasure 4/4\n"
                                                   "note 62 dur=36 y=120 slur=-1\n",
-         1, 0, 2, 0, kLinkSlur, kLinkAlreadyOneGroup, "1|-1"},
+         1, 0, 2, 0, LinkKind::Slur, kLinkAlreadyOneGroup, "1|-1"},
         {"a joins b's group", "measure 4/4\nnote 60 dur=36 y=130\nnote 62 start=36 dur=36 y=120 slur=2\n"
                               "note 64 start=72 dur=36 y=110 slur=2\n",
-         1, 0, 1, 1, kLinkSlur, kLinkDone, "2 2 2"},
+         1, 0, 1, 1, LinkKind::Slur, kLinkDone, "2 2 2"},
         {"b's group joins a's", "measure 4/4\nnote 60 dur=36 y=130 slur=3\nnote 62 start=36 dur=36 y=120 slur=1\n"
                                 "note 64 start=72 dur=36 y=110 slur=1\n",
-         1, 0, 1, 1, kLinkSlur, kLinkDone, "3 3 3"},
+         1, 0, 1, 1, LinkKind::Slur, kLinkDone, "3 3 3"},
         {"b leaves a group from the measure before", "measure 4/4\nnote 59 start=252 dur=36 y=140 slur=1\n"
                                                      "note 60 start=252 dur=36 y=130\nmeasure 4/4\n"
                                                      "note 62 dur=36 y=120 slur=-1\nnote 64 start=36 dur=36 y=110 slur=-1\n",
-         1, 1, 2, 0, kLinkSlur, kLinkDone, "1 2|-2 -2"},
+         1, 1, 2, 0, LinkKind::Slur, kLinkDone, "1 2|-2 -2"},
         {"b's group and what it carries on into the next measure", "measure 4/4\nnote 60 dur=36 y=130 slur=1\n"
                                                                   "note 62 start=252 dur=36 y=120 slur=2\n"
                                                                   "note 64 start=216 dur=36 y=110 slur=1\nmeasure 4/4\n"
                                                                   "note 65 dur=36 y=100 slur=-2\n",
-         1, 2, 1, 1, kLinkSlur, kLinkDone, "1 1 1|-1"},
+         1, 2, 1, 1, LinkKind::Slur, kLinkDone, "1 1 1|-1"},
         {"a group from the measure before cannot go on", "measure 4/4\nnote 60 start=252 dur=36 y=130 slur=1\n"
                                                          "measure 4/4\nnote 62 dur=288 y=120 slur=-1\nmeasure 4/4\n"
                                                          "note 64 dur=36 y=110\n",
-         2, 0, 3, 0, kLinkSlur, kLinkCannotRecord, "1|-1|0"},
+         2, 0, 3, 0, LinkKind::Slur, kLinkCannotRecord, "1|-1|0"},
         {"nor take in a group that goes on", "measure 4/4\nnote 60 start=252 dur=36 y=130\nmeasure 4/4\n"
                                              "note 62 dur=288 y=120 slur=1\nmeasure 4/4\nnote 64 dur=36 y=110 slur=-1\n",
-         1, 0, 2, 0, kLinkSlur, kLinkCannotRecord, "0|1|-1"},
+         1, 0, 2, 0, LinkKind::Slur, kLinkCannotRecord, "0|1|-1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,8 +331,8 @@ TEST(NoteEditing, UnlinkingSplitsAGroupBetweenTheTwoNotes)
         CMirvantaDoc doc;
         Load(doc, c.song);
         EXPECT_EQ(doc.UnlinkNotes(Notes(doc, c.ma)[c.ia], Notes(doc, c.mb)[c.ib]), c.result);
-        EXPECT_EQ(Groups(doc, kLinkSlur), c.slurs);
-        EXPECT_EQ(Groups(doc, kLinkSlide), c.slides);
+        EXPECT_EQ(Groups(doc, LinkKind::Slur), c.slurs);
+        EXPECT_EQ(Groups(doc, LinkKind::Slide), c.slides);
     }
 }
 
@@ -326,6 +343,6 @@ TEST(NoteEditing, GroupNumbersStayWithinWhatTheFileCanHold)
     Load(doc, "measure 4/4\nnote 60 dur=36 y=130\nnote 62 start=36 dur=36 y=120\n"
               "note 64 start=144 dur=36 y=110 slur=127\nnote 65 start=180 dur=36 y=100 slur=127\n"
               "note 67 start=216 dur=36 y=90 slur=1\nnote 69 start=252 dur=36 y=80 slur=1\n");
-    EXPECT_EQ(doc.LinkNotes(Notes(doc, 1)[0], Notes(doc, 1)[1], kLinkSlur), kLinkDone);
-    EXPECT_EQ(Groups(doc, kLinkSlur), "2 2 127 127 1 1");
+    EXPECT_EQ(doc.LinkNotes(Notes(doc, 1)[0], Notes(doc, 1)[1], LinkKind::Slur), kLinkDone);
+    EXPECT_EQ(Groups(doc, LinkKind::Slur), "2 2 127 127 1 1");
 }

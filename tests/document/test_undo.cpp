@@ -29,7 +29,7 @@ void Load(CMirvantaDoc& doc, const std::string& text)
 int Position(const CMirvantaDoc& doc)
 {
     int i = 1;
-    for (const Measure* m = doc.m_pFirstMeasure; m != doc.m_pCurMeasure; m = m->pNext) ++i;
+    for (const Measure* m = doc.m_pFirstMeasure; m != doc.CurrentMeasure(); m = m->pNext) ++i;
     return i;
 }
 
@@ -51,7 +51,7 @@ public:
             m_doc.AppendMeasureAtEnd();
             return true;
         case 2:
-            m_doc.m_pPlayer->SetTempo(40 + Pick(160));
+            m_doc.Transport().Player().SetTempo(40 + Pick(160));
             m_doc.SongChanged(kHintSettings, FALSE);
             return true;
         case 3:
@@ -60,7 +60,7 @@ public:
             return false;
         case 5:
         case 6: return Link();
-        default: Insert(); return true;
+        default: return Insert();
         }
     }
 
@@ -69,20 +69,21 @@ private:
 
     Note* AnyNote()
     {
-        const int n = CountNotes(m_doc.m_pCurMeasure);
+        const int n = CountNotes(m_doc.CurrentMeasure());
         if (n == 0) return nullptr;
-        Note* p = m_doc.m_pCurMeasure->pFirstNote;
+        Note* p = m_doc.CurrentMeasure()->pFirstNote;
         for (int k = Pick(n); k > 0; --k) p = p->pNext;
         return p;
     }
 
-    void Insert()
+    bool Insert()
     {
         static const int kLengths[] = {9, 18, 36, 72, 144, 24, 12, 3};
-        static const int kAccidentals[] = {0, 1, -1, 10};
-        m_doc.m_nAccidental = kAccidentals[Pick(4)];
-        const int len = MeasureLength(m_doc.m_pCurMeasure);
-        m_doc.InsertNote(9 * Pick(len / 9 + 1), 10 * Pick(31), kLengths[Pick(8)]);
+        static const Accidental kAccidentals[] = {Accidental::None, Accidental::Sharp, Accidental::Flat,
+                                                  Accidental::Natural};
+        m_doc.SetInputAccidental(kAccidentals[Pick(4)]);
+        const int len = MeasureLength(m_doc.CurrentMeasure());
+        return m_doc.InsertNote(9 * Pick(len / 9 + 1), 10 * Pick(31), kLengths[Pick(8)]) != nullptr;
     }
 
     // A note and one that starts where it ends, in its measure or on the next downbeat.
@@ -95,7 +96,7 @@ private:
         const Measure* where = nEnd == MeasureLength(m) ? m->pNext : m;
         const int nAt = where == m ? nEnd : 0;
         for (Note* b = where ? where->pFirstNote : nullptr; b; b = b->pNext)
-            if (b->nStart == nAt) return (Pick(3) == 0 ? m_doc.UnlinkNotes(a, b) : m_doc.LinkNotes(a, b, Pick(2))) == 0;
+            if (b->nStart == nAt) return (Pick(3) == 0 ? m_doc.UnlinkNotes(a, b) : m_doc.LinkNotes(a, b, Pick(2) ? LinkKind::Slide : LinkKind::Slur)) == 0;
         return false;
     }
 
@@ -183,10 +184,10 @@ TEST(Undo, AChangeThatDoesNotMarkTheSongLeavesTheFlagAloneBothWays)
     EXPECT_FALSE(doc.IsModified());
 
     // The tempo is part of the song: a change of it is undone too.
-    doc.m_pPlayer->SetTempo(60);
+    doc.Transport().Player().SetTempo(60);
     doc.SongChanged(kHintSettings, FALSE);
     doc.Undo();
-    EXPECT_EQ(doc.m_pPlayer->Tempo(), 120);
+    EXPECT_EQ(doc.Transport().Player().Tempo(), 120);
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -233,7 +234,7 @@ TEST(Undo, UndoShowsTheMeasureTheChangeWasMadeInAndTellsTheViews)
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Position(doc), 3);
     EXPECT_EQ(view.hints, (std::vector<LPARAM>{kHintSong}));
-    EXPECT_EQ(doc.m_bFingeringDirty, 1);
+    EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
 
     // Undoing an appended last measure shows the measure that is now last.
     doc.AppendMeasureAtEnd();
@@ -248,13 +249,13 @@ TEST(Undo, NothingIsUndoneWhileASongPlays)
 {
     CMirvantaDoc doc;
     doc.InsertNote(0, 100, 72);
-    doc.m_bPlaying = 1;
+    doc.Transport().SetPlaying(true);
     EXPECT_FALSE(doc.CanUndo());
     EXPECT_FALSE(doc.Undo());
     EXPECT_NE(doc.m_pFirstMeasure->pFirstNote, nullptr);
-    doc.m_bPlaying = 0;
+    doc.Transport().SetPlaying(false);
     EXPECT_TRUE(doc.Undo());
-    doc.m_bPlaying = 1;
+    doc.Transport().SetPlaying(true);
     EXPECT_FALSE(doc.CanRedo());
     EXPECT_FALSE(doc.Redo());
 }

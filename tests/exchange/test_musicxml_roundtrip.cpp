@@ -12,7 +12,6 @@
 
 #include "document/DocumentImport.h"
 #include "document/MirvantaDoc.h"
-#include "document/StaffRows.h"
 #include "exchange/MusicXmlExport.h"
 #include "exchange/MusicXmlImport.h"
 #include "exchange/StaffSpelling.h"
@@ -78,7 +77,7 @@ std::vector<std::tuple<int, int, int, int>> Signatures(const CSong& song)
 void RoundTrip(CMirvantaDoc& doc, CMirvantaDoc& back, const fs::path& keep)
 {
     doc.CompileSong();
-    const std::string text = ExportMusicXml(doc, doc.m_pPlayer->Tempo(), keep.stem().string());
+    const std::string text = ExportMusicXml(doc, doc.Transport().Player().Tempo(), keep.stem().string());
     std::ofstream(keep) << text;
     CSong song;
     int nTempo = 0;
@@ -93,7 +92,7 @@ void ExpectSameSong(const CMirvantaDoc& a, const CMirvantaDoc& b, const std::str
     EXPECT_TRUE(std::equal(a.m_nTuning, a.m_nTuning + 6, b.m_nTuning)) << what;
     EXPECT_EQ(a.m_nCapo, b.m_nCapo) << what;
     EXPECT_EQ(a.m_nProgram, b.m_nProgram) << what;
-    EXPECT_EQ(a.m_pPlayer->Tempo(), b.m_pPlayer->Tempo()) << what;
+    EXPECT_EQ(a.Transport().Player().Tempo(), b.Transport().Player().Tempo()) << what;
     const auto sa = Signatures(a), sb = Signatures(b);
     ASSERT_LE(sa.size(), sb.size()) << what;
     EXPECT_TRUE(std::equal(sa.begin(), sa.end(), sb.begin())) << what << ": signatures differ";
@@ -107,7 +106,7 @@ void ExpectPitchRuleHolds(CMirvantaDoc& doc, const std::string& what)
     std::vector<int> before, after;
     for (Measure* m = doc.m_pFirstMeasure; m; m = m->pNext) {
         for (const Note* n = m->pFirstNote; n; n = n->pNext) before.push_back(n->nPitch);
-        doc.m_pCurMeasure = m;
+        doc.SetCurrentMeasure(m);
         doc.RecomputePitches();
         for (const Note* n = m->pFirstNote; n; n = n->pNext) after.push_back(n->nPitch);
     }
@@ -140,9 +139,13 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(MusicXmlRoundTrip, StaffRowsMatchTheEditors)
+TEST_F(MusicXmlRoundTrip, StaffRowsAreTheNaturalsDownFromB5)
 {
-    EXPECT_TRUE(std::equal(std::begin(g_nRowPitch), std::end(g_nRowPitch), kSpellRowPitch.begin(), kSpellRowPitch.end()));
+    constexpr bool kBlack[12] = {false, true, false, true, false, false, true, false, true, false, true, false};
+    std::vector<int> naturals;
+    for (int p = 83; naturals.size() < kRowPitch.size(); --p)
+        if (!kBlack[p % 12]) naturals.push_back(p);
+    EXPECT_TRUE(std::equal(kRowPitch.begin(), kRowPitch.end(), naturals.begin(), naturals.end()));
 }
 
 TEST_F(MusicXmlRoundTrip, SampleSong)
@@ -173,7 +176,7 @@ TEST_F(MusicXmlRoundTrip, SampleSongThroughAnMxlFile)
     doc.CompileSong();
     const fs::path mxl = m_dir / "sample.mxl";
     std::string error;
-    ASSERT_TRUE(ExportMusicXmlFile(doc, doc.m_pPlayer->Tempo(), mxl.string(), error)) << error;
+    ASSERT_TRUE(ExportMusicXmlFile(doc, doc.Transport().Player().Tempo(), mxl.string(), error)) << error;
     CSong song;
     int nTempo = 0;
     ImportReport report;
@@ -199,8 +202,8 @@ void LinkTouchingNotes(CMirvantaDoc& doc, unsigned nSeed)
             const int nAt = pIn == m ? nEnd : 0;
             for (Note* b = pIn ? pIn->pFirstNote : nullptr; b; b = b->pNext)
                 if (b->nStart == nAt && b != a) {
-                    doc.m_pCurMeasure = m;
-                    doc.LinkNotes(a, b, rng() % 2 ? kLinkSlur : kLinkSlide);
+                    doc.SetCurrentMeasure(m);
+                    doc.LinkNotes(a, b, rng() % 2 ? LinkKind::Slur : LinkKind::Slide);
                     break;
                 }
         }
@@ -217,7 +220,7 @@ TEST_F(MusicXmlRoundTrip, HundredGeneratedSongs)
         if (seed % 4 == 1) doc.m_pFirstMeasure->nKeyType = -1, doc.m_pFirstMeasure->nKeyCount = seed % 8;
         if (seed % 4 == 3) doc.m_pFirstMeasure->nKeyType = 1, doc.m_pFirstMeasure->nKeyCount = seed % 8;
         if (seed % 6 == 0) doc.m_nCapo = 2;
-        doc.m_pPlayer->SetTempo(40 + seed);
+        doc.Transport().Player().SetTempo(40 + seed);
         LinkTouchingNotes(doc, static_cast<unsigned>(seed));
         const std::string what = "seed " + std::to_string(seed);
         RoundTrip(doc, back, m_dir / ("generated-" + std::to_string(seed) + ".musicxml"));

@@ -34,7 +34,7 @@ protected:
         doc.CompileSong();
         std::string error;
         const std::string path = PathOf("sample.musicxml");
-        EXPECT_TRUE(ExportMusicXmlFile(doc, doc.m_pPlayer->Tempo(), path, error)) << error;
+        EXPECT_TRUE(ExportMusicXmlFile(doc, doc.Transport().Player().Tempo(), path, error)) << error;
         m_nSampleNotes = doc.CountAllNotes();
         m_nSampleMeasures = doc.CountMeasures();
         m_nSampleStrings = UserStrings(doc);
@@ -77,7 +77,7 @@ TEST_F(MusicXmlWindowTest, ImportFromTheFileMenuAsksForTheFingeringAndReports)
         EXPECT_FALSE(Doc()->IsModified());
         EXPECT_FALSE(Doc()->CanUndo());
         EXPECT_TRUE(Doc()->GetPathName().IsEmpty()) << "a new untitled song";
-        EXPECT_EQ(Doc()->m_pCurMeasure, Doc()->m_pFirstMeasure);
+        EXPECT_EQ(Doc()->CurrentMeasure(), Doc()->m_pFirstMeasure);
     }
 }
 

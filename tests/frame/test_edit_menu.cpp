@@ -85,7 +85,7 @@ TEST_F(EditMenuTest, NothingIsUndoneWhileASongPlays)
     uitest::QueueMessageBoxAnswer(IDYES);  // notes without fingering do not stop this test
     Command(ID_PLAY);
     if (uitest::PendingAnswers() == 1) uitest::Reset();
-    ASSERT_EQ(Doc()->m_bPlaying, 1);
+    ASSERT_EQ(Doc()->Transport().IsPlaying(), 1);
     EXPECT_FALSE(Item(ID_EDIT_UNDO)->isEnabled());
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Notes(), 1);

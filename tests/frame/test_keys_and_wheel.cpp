@@ -34,7 +34,7 @@ protected:
         LoadSongText(Measures(n));
         ScrollWnd()->SetScrollRange(1, n, FALSE);
         ScrollWnd()->SetScrollPos(at);
-        Doc()->m_pCurMeasure = Doc()->FindMeasure(at);
+        Doc()->SetCurrentMeasure(Doc()->FindMeasure(at));
     }
     // A key pressed and released where the keyboard focus is.
     static void Press(Qt::Key key)
@@ -55,7 +55,7 @@ protected:
         Press(Qt::Key_Space);
         if (uitest::PendingAnswers() == 1) uitest::Reset();
     }
-    int CurrentNumber() const { return Doc()->m_pCurMeasure->nNumber; }
+    int CurrentNumber() const { return Doc()->CurrentMeasure()->nNumber; }
 };
 
 // Both where a user leaves the focus: on the score, and on the measure bar after F6.
@@ -83,10 +83,10 @@ TEST_F(KeysTest, SpacePlaysAndPausesEscapeStopsAndArrowsSeekWhilePlaying)
 {
     ShowSong(10, 1);
     Score()->setFocus();
-    CSongPlayer* player = Doc()->m_pPlayer;
+    CSongPlayer* player = &Doc()->Transport().Player();
     StartPlaying();
     ASSERT_TRUE(player->IsRunning());
-    EXPECT_EQ(Doc()->m_bPlaying, 1);
+    EXPECT_EQ(Doc()->Transport().IsPlaying(), 1);
 
     Press(Qt::Key_Right);
     EXPECT_EQ(Bar()->value(), 2);
@@ -94,13 +94,13 @@ TEST_F(KeysTest, SpacePlaysAndPausesEscapeStopsAndArrowsSeekWhilePlaying)
 
     Press(Qt::Key_Space);
     EXPECT_FALSE(player->IsRunning());
-    EXPECT_EQ(Doc()->m_bPlaying, 1);  // paused: the guitar stays
+    EXPECT_EQ(Doc()->Transport().IsPlaying(), 1);  // paused: the guitar stays
     Press(Qt::Key_Space);
     EXPECT_TRUE(player->IsRunning());
 
     Press(Qt::Key_Escape);
     EXPECT_FALSE(player->IsRunning());
-    EXPECT_EQ(Doc()->m_bPlaying, 0);
+    EXPECT_EQ(Doc()->Transport().IsPlaying(), 0);
 }
 
 TEST_F(KeysTest, TheWheelOverTheScoreStepsThroughTheMeasuresButNeverAppendsOrSeeks)
@@ -123,7 +123,7 @@ TEST_F(KeysTest, TheWheelOverTheScoreStepsThroughTheMeasuresButNeverAppendsOrSee
     EXPECT_EQ(CurrentNumber(), 2);
 
     StartPlaying();
-    ASSERT_TRUE(Doc()->m_pPlayer->IsRunning());
+    ASSERT_TRUE(Doc()->Transport().Player().IsRunning());
     const int before = Bar()->value();
     Wheel(-120);
     EXPECT_EQ(Bar()->value(), before);

@@ -48,7 +48,7 @@ protected:
         LoadSongText(Measures(n));
         ScrollWnd()->SetScrollRange(1, n, FALSE);
         ScrollWnd()->SetScrollPos(at);
-        Doc()->m_pCurMeasure = Doc()->FindMeasure(at);
+        Doc()->SetCurrentMeasure(Doc()->FindMeasure(at));
     }
     void Drag(int pos)
     {
@@ -56,7 +56,7 @@ protected:
         uitest::MoveThumb(Bar(), pos);
     }
     void Release() { uitest::ReleaseThumb(Bar()); }
-    int CurrentNumber() const { return Doc()->m_pCurMeasure->nNumber; }
+    int CurrentNumber() const { return Doc()->CurrentMeasure()->nNumber; }
 };
 
 TEST_F(MainFrameTest, RebarHoldsTheFiveToolBarsAndTheMeasureBarInTwoRows)
@@ -185,8 +185,8 @@ TEST_F(MainFrameTest, RightArrowAppendsAMeasureOnlyAfterANonEmptyOne)
     uitest::ClickScrollBar(Bar(), QStyle::SC_ScrollBarAddLine);
     ASSERT_EQ(Doc()->CountMeasures(), 2);
     EXPECT_EQ(CurrentNumber(), 2);
-    EXPECT_EQ(Doc()->m_pCurMeasure->nBeats, 3);
-    EXPECT_EQ(Doc()->m_pCurMeasure->nKeyType, -1);
+    EXPECT_EQ(Doc()->CurrentMeasure()->nBeats, 3);
+    EXPECT_EQ(Doc()->CurrentMeasure()->nKeyType, -1);
     EXPECT_EQ(Bar()->maximum(), 2);
     EXPECT_EQ(Bar()->value(), 2);
 
@@ -198,7 +198,7 @@ TEST_F(MainFrameTest, RightArrowAppendsAMeasureOnlyAfterANonEmptyOne)
     LoadSongText("measure 4/4\nnote 60 start=216 dur=144 y=130\nmeasure 4/4\n");
     ScrollWnd()->SetScrollRange(1, 2, FALSE);
     ScrollWnd()->SetScrollPos(2);
-    Doc()->m_pCurMeasure = Doc()->FindMeasure(2);
+    Doc()->SetCurrentMeasure(Doc()->FindMeasure(2));
     uitest::ClickScrollBar(Bar(), QStyle::SC_ScrollBarAddLine);
     EXPECT_EQ(Doc()->CountMeasures(), 3);
 }
@@ -241,8 +241,8 @@ TEST_F(MainFrameTest, DuringPlaybackTheBarSeeksAndPlays)
     uitest::QueueMessageBoxAnswer(IDYES);  // notes without fingering do not stop this test
     Command(ID_PLAY);
     if (uitest::PendingAnswers() == 1) uitest::Reset();  // the song was fully fingered
-    ASSERT_EQ(Doc()->m_bPlaying, 1);
-    CSongPlayer* player = Doc()->m_pPlayer;
+    ASSERT_EQ(Doc()->Transport().IsPlaying(), 1);
+    CSongPlayer* player = &Doc()->Transport().Player();
     ASSERT_TRUE(player->IsRunning());
 
     uitest::ClickScrollBar(Bar(), QStyle::SC_ScrollBarAddLine);
@@ -280,7 +280,7 @@ TEST_F(MainFrameTest, TheArrowsOfAOneMeasureSongStillWork)
 
     LoadSongText(Measures(1));
     Command(ID_PLAY);
-    CSongPlayer* player = Doc()->m_pPlayer;
+    CSongPlayer* player = &Doc()->Transport().Player();
     ASSERT_TRUE(player->IsRunning());
     Command(ID_PAUSE);
     uitest::ClickScrollBar(Bar(), QStyle::SC_ScrollBarAddLine);
@@ -292,7 +292,7 @@ TEST_F(MainFrameTest, AThumbLetGoWhereItWasPickedUpResumesPlayback)
 {
     ShowSong(10, 3);
     Command(ID_PLAY);
-    CSongPlayer* player = Doc()->m_pPlayer;
+    CSongPlayer* player = &Doc()->Transport().Player();
     ASSERT_TRUE(player->IsRunning());
     Advance(50);
     const int at = Bar()->value();

@@ -80,7 +80,7 @@ std::string CheckTrack(const std::vector<BYTE>& bytes) { return TrackReader(byte
 void CompileAndCheck(CMirvantaDoc& doc)
 {
     doc.CompileSong();
-    const std::string fault = CheckTrack(doc.m_pPlayer->TrackAt(0)->m_events);
+    const std::string fault = CheckTrack(doc.Transport().Player().TrackAt(0)->m_events);
     if (fault.empty()) return;
     std::fprintf(stderr, "malformed track: %s\n", fault.c_str());
     std::abort();

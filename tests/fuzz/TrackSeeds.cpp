@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         CMirvantaDoc doc;
         if (!LoadSongForTool(argv[i], doc)) return 1;
         doc.CompileSong();
-        const std::vector<BYTE>& bytes = doc.m_pPlayer->TrackAt(0)->m_events;
+        const std::vector<BYTE>& bytes = doc.Transport().Player().TrackAt(0)->m_events;
         std::ofstream out(dir / fs::path(argv[i]).filename().replace_extension(".trk"), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) return 1;

@@ -23,7 +23,7 @@ protected:
     {
         player.Stop();
         mm::UseVirtualClock(false);
-        g_bPlaylistMode = 0;
+        player.AnnounceEnd(false);
     }
 
     CMidiTrack* AddTrack(std::initializer_list<int> bytes)

@@ -61,7 +61,7 @@ TEST_F(PlayerTest, StartOnEndedTracksReportsNothingToPlay)
 {
     for (int playlist : {0, 1}) {
         SCOPED_TRACE(playlist);
-        g_bPlaylistMode = playlist;
+        player.AnnounceEnd(playlist != 0);
         player.FreeTracks();
         CMidiTrack* t = AddTrack({0x00, 0x90, 0x3C, 0x7F});
         t->m_nPos = t->m_nLength;
@@ -88,7 +88,7 @@ TEST_F(PlayerTest, StartWithoutATimerReportsIt)
 
 TEST_F(PlayerTest, EndOfSongPostsFinishedOnlyInPlaylistMode)
 {
-    g_bPlaylistMode = 1;
+    player.AnnounceEnd(true);
     AddTrack({QUARTER_NOTE});
     ASSERT_EQ(player.Start(), 0);
     EXPECT_EQ(player.Start(), 1);

@@ -56,7 +56,7 @@ protected:
     void SetUp() override { offline::Begin(); }
     void TearDown() override
     {
-        doc.m_pPlayer->Stop();
+        doc.Transport().Player().Stop();
         offline::End();
     }
 

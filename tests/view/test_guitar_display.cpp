@@ -31,7 +31,7 @@ protected:
     QImage PaintGuitar(int nWidth, int nHeight, int nCapo = 0)
     {
         doc.m_nCapo = nCapo;
-        doc.m_bPlaying = 1;
+        doc.Transport().SetPlaying(true);
         if (!view.GetWidget()) CreateView(nWidth, nHeight);
         view.Invalidate();
         return Grab();

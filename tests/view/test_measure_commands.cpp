@@ -43,7 +43,7 @@ protected:
         LoadSong(NumberedSong(nMeasures));
         doc.SetModifiedFlag(FALSE);
         doc.ResetHistory();
-        doc.m_bFingeringDirty = 0;
+        doc.Transport().SetFingeringStale(false);
         doc.SetCurrentMeasure(doc.FindMeasure(nMeasures));
     }
     // The measures in list order by their original number (0: an empty measure).
@@ -98,11 +98,11 @@ TEST_F(MeasureCommandsTest, EachCommandReordersTheListAsOneUndoableChange)
         Run(c.command);
         EXPECT_EQ(Order(), c.expected);
         // The score shows the first measure and the measure bar follows the new length.
-        EXPECT_EQ(doc.m_pCurMeasure, doc.m_pFirstMeasure);
+        EXPECT_EQ(doc.CurrentMeasure(), doc.m_pFirstMeasure);
         EXPECT_EQ(frame.scroll.pos, 1);
         EXPECT_EQ(frame.scroll.range, std::make_pair(1, static_cast<int>(c.expected.size())));
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_EQ(doc.m_bFingeringDirty, 1);
+        EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
 
         ASSERT_TRUE(doc.Undo());
         EXPECT_EQ(Order(), before);
@@ -191,9 +191,9 @@ TEST_F(MeasureCommandsTest, AnAnswerThatDoesNotFitTheSongIsWarnedAboutAndTheDial
         // Cancel leaves the song as it was.
         EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 4}));
         EXPECT_FALSE(doc.IsModified());
-        EXPECT_EQ(doc.m_bFingeringDirty, 0);
+        EXPECT_EQ(doc.Transport().IsFingeringStale(), 0);
         EXPECT_FALSE(doc.CanUndo());
-        EXPECT_EQ(doc.m_pCurMeasure, doc.FindMeasure(4));
+        EXPECT_EQ(doc.CurrentMeasure(), doc.FindMeasure(4));
     }
 }
 
@@ -210,12 +210,12 @@ TEST_F(MeasureCommandsTest, TheDialogOpensAtOneWithTheSongsLengthAsItsBoundAndTh
     Run(ID_COPY_MEASURES);
 
     for (int playing : {0, 1}) {
-        doc.m_bPlaying = playing;
+        doc.Transport().SetPlaying(playing != 0);
         for (UINT id = ID_MOVE_MEASURES; id <= ID_DELETE_MEASURES; ++id) {
             CCmdUI state(id);
             state.DoUpdate(&frame);
             EXPECT_EQ(state.m_bEnabled != FALSE, playing == 0) << id;
         }
     }
-    doc.m_bPlaying = 0;
+    doc.Transport().SetPlaying(false);
 }

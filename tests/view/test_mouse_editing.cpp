@@ -51,7 +51,7 @@ protected:
     void Show(const char* song, int nMeasure)
     {
         LoadSong(song);
-        doc.m_pCurMeasure = doc.FindMeasure(nMeasure);
+        doc.SetCurrentMeasure(doc.FindMeasure(nMeasure));
         view.Invalidate();
         Grab();
     }
@@ -93,11 +93,11 @@ TEST_F(MouseEditingTest, ALeftClickPlacesANoteOnlyWhereItMeetsNoOther)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Show(c.song, c.measure);
-        doc.m_nLengthSum = doc.m_nNoteLength = c.length;
-        doc.m_bTriplet = c.triplet;
-        const std::size_t nBefore = NotesOf(doc.m_pCurMeasure).size();
+        doc.LengthSum() = doc.NoteLength() = c.length;
+        doc.IsTriplet() = c.triplet;
+        const std::size_t nBefore = NotesOf(doc.CurrentMeasure()).size();
         uitest::Click(view, uitest::ScorePoint(c.dx, c.dy));
-        EXPECT_EQ(NotesOf(doc.m_pCurMeasure), c.notes);
+        EXPECT_EQ(NotesOf(doc.CurrentMeasure()), c.notes);
         EXPECT_EQ(doc.IsModified() != FALSE, c.notes.size() > nBefore);
     }
 }
@@ -119,9 +119,9 @@ TEST_F(MouseEditingTest, AShiftClickDeletesTheNoteUnderTheCursorAndPlacesNothing
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Show("measure 4/4\nnote 67 start=36 dur=36 y=90\nnote 67 start=72 dur=36 y=90\n", 1);
-        doc.m_nLengthSum = doc.m_nNoteLength = c.length;
+        doc.LengthSum() = doc.NoteLength() = c.length;
         uitest::Click(view, uitest::ScorePoint(c.dx, c.dy), Qt::ShiftModifier);
-        EXPECT_EQ(NotesOf(doc.m_pCurMeasure), c.notes);
+        EXPECT_EQ(NotesOf(doc.CurrentMeasure()), c.notes);
     }
     // A carried note belongs to the measure before: it cannot be deleted from here.
     Show(kCarried, 2);
@@ -135,7 +135,7 @@ TEST_F(MouseEditingTest, APlacedNoteShowsAtOnceInItsAccidentalsColourWithoutARep
     view.SendMessage(WM_COMMAND, ID_NEXT_MEASURE_PREVIEW, 0);
     ASSERT_EQ(PixelAt(288 + 10, 100), Rgb(kNotePreview));
 
-    doc.m_nAccidental = 1;
+    doc.SetInputAccidental(Accidental::Sharp);
     uitest::Click(view, uitest::RowPoint(72, 60));
     EXPECT_EQ(PixelAt(72 + 10, 60), Rgb(kNoteSharp));
     EXPECT_EQ(PixelAt(288 + 10, 100), Rgb(kNotePreview));  // the preview is still there
@@ -230,7 +230,7 @@ TEST_F(MouseEditingTest, WhileASongPlaysTheMouseChangesNothingButTheRightRelease
     const QPoint first = uitest::RowPoint(10, 130), second = uitest::RowPoint(50, 120);
     uitest::SendButton(view, QEvent::MouseButtonPress, first, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     ASSERT_NE(view.m_pDragNote, nullptr);
-    doc.m_bPlaying = 1;
+    doc.Transport().SetPlaying(true);
     uitest::SendButton(view, QEvent::MouseButtonRelease, second, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(view.m_pDragNote, nullptr);
 
@@ -238,8 +238,8 @@ TEST_F(MouseEditingTest, WhileASongPlaysTheMouseChangesNothingButTheRightRelease
     EXPECT_TRUE(uitest::ShownDialogs().empty());
     uitest::Click(view, uitest::RowPoint(150, 130));
     uitest::Click(view, first, Qt::ShiftModifier);
-    doc.m_bPlaying = 0;
-    EXPECT_EQ(NotesOf(doc.m_pCurMeasure), (std::vector<Placed>{{0, 130, 36}, {36, 120, 36}, {252, 110, 36}}));
+    doc.Transport().SetPlaying(false);
+    EXPECT_EQ(NotesOf(doc.CurrentMeasure()), (std::vector<Placed>{{0, 130, 36}, {36, 120, 36}, {252, 110, 36}}));
     EXPECT_EQ(Groups(doc, false), "0 0 0|0");
     EXPECT_FALSE(doc.IsModified());
 }

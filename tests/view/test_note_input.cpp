@@ -72,9 +72,9 @@ TEST_F(NoteInputTest, LengthButtonsAddUpWithinTheMeasureAndTripletsKeepTheLarges
         LoadSongText(c.song);
         for (UINT id : c.buttons) Press(id);
         CMirvantaDoc* doc = Doc();
-        EXPECT_EQ(doc->m_nLengthSum, c.sum);
-        EXPECT_EQ(doc->m_nNoteLength, c.length);
-        EXPECT_EQ(doc->m_bTriplet, c.triplet);
+        EXPECT_EQ(doc->LengthSum(), c.sum);
+        EXPECT_EQ(doc->NoteLength(), c.length);
+        EXPECT_EQ(doc->IsTriplet(), c.triplet);
         // The palette's bar is the length a click gives a note; without one, clicks place nothing.
         if (c.length > 0) {
             EXPECT_EQ(PaletteAt(c.length - 2), Rgb(kNoteNatural));
@@ -83,7 +83,7 @@ TEST_F(NoteInputTest, LengthButtonsAddUpWithinTheMeasureAndTripletsKeepTheLarges
             EXPECT_NE(PaletteAt(1), Rgb(kNoteNatural));
         }
         uitest::Click(*View(), uitest::RowPoint(0, 150));
-        const Note* placed = doc->m_pCurMeasure->pFirstNote;
+        const Note* placed = doc->CurrentMeasure()->pFirstNote;
         ASSERT_EQ(placed != nullptr, c.length > 0);
         if (placed) {
             EXPECT_EQ(placed->nDuration, c.length);
@@ -95,23 +95,26 @@ TEST_F(NoteInputTest, AccidentalButtonsRepaintOnlyThePaletteAndChangeNoNoteThere
 {
     const struct {
         UINT button;
-        int accidental;
+        Accidental accidental;
         COLORREF colour;
     } cases[] = {
-        {ID_SHARP, 1, kNoteSharp}, {ID_FLAT, -1, kNoteFlat}, {ID_NATURAL, 10, kNoteNaturalSign}, {ID_NO_ACCIDENTAL, 0, kNoteNatural},
+        {ID_SHARP, Accidental::Sharp, kNoteSharp},
+        {ID_FLAT, Accidental::Flat, kNoteFlat},
+        {ID_NATURAL, Accidental::Natural, kNoteNaturalSign},
+        {ID_NO_ACCIDENTAL, Accidental::None, kNoteNatural},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.accidental);
+        SCOPED_TRACE(static_cast<int>(c.accidental));
         LoadSongText("measure 4/4 key=1\nnote 66 dur=72 y=100\nmeasure 4/4\nnote 65 dur=36 y=100\n");
         Grab();
         Press(ID_NEXT_MEASURE_PREVIEW);
         ASSERT_EQ(RowAt(288 + 10, 100), Rgb(kNotePreview));
         Press(c.button);
-        EXPECT_EQ(Doc()->m_nAccidental, c.accidental);
+        EXPECT_EQ(Doc()->InputAccidental(), c.accidental);
         EXPECT_EQ(PaletteAt(10), Rgb(c.colour));
         EXPECT_EQ(RowAt(288 + 10, 100), Rgb(kNotePreview));  // the rest was not repainted
         const Note* n = Doc()->m_pFirstMeasure->pFirstNote;
-        EXPECT_EQ(n->nAccidental, 0);
+        EXPECT_EQ(n->nAccidental, Accidental::None);
         EXPECT_EQ(n->nPitch, 66);
         EXPECT_EQ(RowAt(10, 100), Rgb(kNoteNatural));
         EXPECT_FALSE(Doc()->IsModified());
@@ -151,7 +154,7 @@ TEST_F(NoteInputTest, TheButtonsAreGreyWhileASongPlays)
     uitest::QueueMessageBoxAnswer(IDYES);  // notes without fingering do not stop this test
     Command(ID_PLAY);
     if (uitest::PendingAnswers() == 1) uitest::Reset();
-    ASSERT_EQ(Doc()->m_bPlaying, 1);
+    ASSERT_EQ(Doc()->Transport().IsPlaying(), 1);
     auto enabled = [this](CToolBar& bar, UINT id) {
         Frame()->UpdateCommandUI();
         for (QAction* a : static_cast<QToolBar*>(bar.GetWidget())->actions())

@@ -118,7 +118,7 @@ TEST_F(NotePropertiesTest, ChoicesTheGuitarAllowsAreGivenToTheNoteAndOthersAreRe
                                           })
                                           .Click(IDCANCEL));
         }
-        const int nStringBefore = doc.m_pCurMeasure->pFirstNote->nString;
+        const int nStringBefore = doc.CurrentMeasure()->pFirstNote->nString;
         uitest::DoubleClick(view, at);
         EXPECT_EQ(uitest::PendingAnswers(), 0u);
         EXPECT_EQ(shownColour, Rgb(kNoteSelected));  // the note shows selected while its dialog is open
@@ -139,7 +139,7 @@ TEST_F(NotePropertiesTest, ChoicesTheGuitarAllowsAreGivenToTheNoteAndOthersAreRe
             const int nExpectedString = c.refusal == &txtNoteFixedStringNotOpen ? nStringBefore + 1 : c.nString;
             EXPECT_EQ(nStringShownAgain, nExpectedString);
         }
-        const Note* n = doc.m_pCurMeasure->pFirstNote;
+        const Note* n = doc.CurrentMeasure()->pFirstNote;
         EXPECT_EQ(FixedOf(n), c.after);
         EXPECT_EQ(n->bSelected, 0);
         EXPECT_EQ(n->nOrdinal, 0);
@@ -161,7 +161,7 @@ TEST_F(NotePropertiesTest, PositionAndMarksAreKeptAndShownAgain)
     uitest::QueueDialogScript(
         uitest::DialogScript().Type(IDC_POSITION, "7").Click(IDC_STACCATO).Click(IDC_HALF_SPEED).Click(IDOK));
     uitest::DoubleClick(view, at);
-    const Note* n = doc.m_pCurMeasure->pFirstNote;
+    const Note* n = doc.CurrentMeasure()->pFirstNote;
     EXPECT_EQ(n->nPosition, 7);
     EXPECT_EQ(n->chStaccato, 1);
     EXPECT_EQ(n->nHalfSpeed, 1);
@@ -207,7 +207,7 @@ TEST_F(NotePropertiesTest, FixedValuesThatCannotSoundTogetherArePointedOutAndKep
             uitest::QueueDialogScript(uitest::DialogScript()
                                           .Inspect([&](CDialog&) {
                                               const QImage g = Grab();
-                                              for (const Note* n = doc.m_pCurMeasure->pFirstNote; n; n = n->pNext)
+                                              for (const Note* n = doc.CurrentMeasure()->pFirstNote; n; n = n->pNext)
                                                   during.push_back(g.pixel(uitest::RowPoint(n->nStart + 10, n->nStaffY)));
                                           })
                                           .Click(IDOK));
@@ -222,7 +222,7 @@ TEST_F(NotePropertiesTest, FixedValuesThatCannotSoundTogetherArePointedOutAndKep
         EXPECT_EQ(during, (std::vector<QRgb>{Rgb(kNoteSelected), Rgb(kNoteSelected)}));
         // Kept as fixed, and nothing stays selected.
         EXPECT_TRUE(doc.IsModified());
-        for (const Note* n = doc.m_pCurMeasure->pFirstNote; n; n = n->pNext) EXPECT_EQ(n->bSelected, 0);
+        for (const Note* n = doc.CurrentMeasure()->pFirstNote; n; n = n->pNext) EXPECT_EQ(n->bSelected, 0);
     }
 }
 
@@ -231,9 +231,9 @@ TEST_F(NotePropertiesTest, NothingOpensOnEmptySpaceOrWhileASongPlays)
     Show("measure 4/4\nnote 62 dur=72 y=90\n");
     doc.ClearLength();  // the first click of a double-click on empty space would place a note
     uitest::DoubleClick(view, uitest::RowPoint(150, 90));
-    doc.m_bPlaying = 1;
+    doc.Transport().SetPlaying(true);
     uitest::DoubleClick(view, uitest::RowPoint(10, 90));
-    doc.m_bPlaying = 0;
+    doc.Transport().SetPlaying(false);
     EXPECT_TRUE(uitest::ShownDialogs().empty());
     EXPECT_FALSE(doc.IsModified());
 }

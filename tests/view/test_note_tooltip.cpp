@@ -47,7 +47,7 @@ protected:
     void ShowMeasure(int nNumber)
     {
         QCoreApplication::processEvents();
-        doc.m_pCurMeasure = doc.FindMeasure(nNumber);
+        doc.SetCurrentMeasure(doc.FindMeasure(nNumber));
         pView->Invalidate();
         pView->UpdateWindow();
         QCoreApplication::processEvents();
@@ -68,7 +68,7 @@ protected:
     // The note of the current measure with the pitch and start, as the song holds it.
     const Note* FindNote(int nPitch, int nStart) const
     {
-        for (const Note* n = doc.m_pCurMeasure->pFirstNote; n; n = n->pNext)
+        for (const Note* n = doc.CurrentMeasure()->pFirstNote; n; n = n->pNext)
             if (n->nPitch == nPitch && n->nStart == nStart) return n;
         return nullptr;
     }
@@ -99,7 +99,7 @@ TEST_F(NoteTooltipTest, RestingOnANoteOfTheSampleTellsWhereAndWhy)
     EXPECT_NE(Tip().find("3小節目"), std::string::npos) << Tip();
 
     // Asking changed nothing in the song: the fingering still waits for the next compilation.
-    EXPECT_EQ(doc.m_bFingeringDirty, 1);
+    EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
     EXPECT_EQ(pBass->nFret, -1);
 }
 
@@ -117,7 +117,7 @@ TEST_F(NoteTooltipTest, NothingShowsTooEarlyOffTheNotesOrDuringPlayback)
     EXPECT_EQ(Tip(), "") << "the staff above the highest note";
 
     pView->OnPlay();
-    ASSERT_EQ(doc.m_bPlaying, 1);
+    ASSERT_EQ(doc.Transport().IsPlaying(), 1);
     RestAt(onBass, 700);
     EXPECT_EQ(Tip(), "") << "during playback";
     pView->OnStop();

@@ -38,7 +38,7 @@ protected:
             DeliverPosted();
         }
     }
-    unsigned TrackPos() const { return doc.m_pPlayer->TrackAt(0)->m_nPos; }
+    unsigned TrackPos() const { return doc.Transport().Player().TrackAt(0)->m_nPos; }
     const MessageBoxRequest& LastBox() const { return uitest::ShownMessageBoxes().back(); }
 
     MeasureBarFrame frame;
@@ -51,21 +51,21 @@ TEST_F(PlayCommandsTest, PlayOnAnEmptySongOnlyTellsSo)
     pView->OnPlay();
     ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(LastBox().nType & MB_ICONMASK, MB_ICONINFORMATION);
-    EXPECT_EQ(doc.m_bPlaying, 0);
-    EXPECT_FALSE(doc.m_pPlayer->IsRunning());
+    EXPECT_EQ(doc.Transport().IsPlaying(), 0);
+    EXPECT_FALSE(doc.Transport().Player().IsRunning());
 }
 
 TEST_F(PlayCommandsTest, PlayShowsTheGuitarAndTheMeasureBarFollowsTheMusic)
 {
     LoadSong(kTwoMeasures);
     pView->OnPlay();
-    EXPECT_EQ(doc.m_bPlaying, 1);
-    EXPECT_TRUE(doc.m_pPlayer->IsRunning());
+    EXPECT_EQ(doc.Transport().IsPlaying(), 1);
+    EXPECT_TRUE(doc.Transport().Player().IsRunning());
     PlayFor(100);
     EXPECT_EQ(frame.scroll.pos, 1);
     PlayFor(1500);
     EXPECT_EQ(frame.scroll.pos, 2);
-    EXPECT_EQ(doc.m_pCurMeasure->nNumber, 2);
+    EXPECT_EQ(doc.CurrentMeasure()->nNumber, 2);
     CString label;
     label.Format(txtMeasureLabel, 2);
     EXPECT_EQ(frame.label.text, label);
@@ -100,15 +100,15 @@ TEST_F(PlayCommandsTest, PauseKeepsThePictureStopReturnsToTheScoreAndPlayContinu
     PlayFor(1700);
     const QImage playing = uitest::GrabView(pView);
     pView->OnPause();
-    EXPECT_FALSE(doc.m_pPlayer->IsRunning());
-    EXPECT_EQ(doc.m_bPlaying, 1);
+    EXPECT_FALSE(doc.Transport().Player().IsRunning());
+    EXPECT_EQ(doc.Transport().IsPlaying(), 1);
     EXPECT_TRUE(uitest::GrabView(pView) == playing);
     const unsigned paused = TrackPos();
     ASSERT_GT(paused, 0u);
 
     pView->OnStop();
-    EXPECT_EQ(doc.m_bPlaying, 0);
-    EXPECT_EQ(doc.m_pCurMeasure->nNumber, 2);  // the score shows the measure reached
+    EXPECT_EQ(doc.Transport().IsPlaying(), 0);
+    EXPECT_EQ(doc.CurrentMeasure()->nNumber, 2);  // the score shows the measure reached
     EXPECT_EQ(frame.scroll.pos, 2);
     const QImage score = uitest::GrabView(pView);
     EXPECT_EQ(g_nScoreTop, score.height() / 2 - 132);
@@ -116,7 +116,7 @@ TEST_F(PlayCommandsTest, PauseKeepsThePictureStopReturnsToTheScoreAndPlayContinu
 
     pView->OnPlay();  // nothing changed: no recompilation, the track goes on from where it was
     EXPECT_EQ(TrackPos(), paused);
-    EXPECT_TRUE(doc.m_pPlayer->IsRunning());
+    EXPECT_TRUE(doc.Transport().Player().IsRunning());
 }
 
 TEST_F(PlayCommandsTest, AnEditAfterPauseRecompilesAndStartsFromTheBeginning)
@@ -127,10 +127,10 @@ TEST_F(PlayCommandsTest, AnEditAfterPauseRecompilesAndStartsFromTheBeginning)
     pView->OnPause();
     ASSERT_GT(TrackPos(), 0u);
     doc.m_pFirstMeasure->pFirstNote->nDuration = 36;  // as an edit leaves it
-    doc.m_bFingeringDirty = 1;
+    doc.Transport().SetFingeringStale(true);
     pView->OnPlay();
     EXPECT_EQ(TrackPos(), 0u);
-    EXPECT_EQ(doc.m_bFingeringDirty, 0);
+    EXPECT_EQ(doc.Transport().IsFingeringStale(), 0);
 }
 
 TEST_F(PlayCommandsTest, DecliningAnIncompleteFingeringOpensTheListAndAsksAgainNextTime)
@@ -141,9 +141,9 @@ TEST_F(PlayCommandsTest, DecliningAnIncompleteFingeringOpensTheListAndAsksAgainN
         uitest::QueueMessageBoxAnswer(IDNO);
         pView->OnPlay();
         EXPECT_EQ(LastBox().nType, static_cast<UINT>(MB_ICONINFORMATION | MB_YESNO));
-        EXPECT_EQ(doc.m_bFingeringDirty, 1);
-        EXPECT_EQ(doc.m_bPlaying, 0);
-        EXPECT_FALSE(doc.m_pPlayer->IsRunning());
+        EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
+        EXPECT_EQ(doc.Transport().IsPlaying(), 0);
+        EXPECT_FALSE(doc.Transport().Player().IsRunning());
     }
     EXPECT_EQ(uitest::ShownMessageBoxes().size(), 2u);
 }
@@ -165,7 +165,7 @@ TEST_F(PlayCommandsTest, SampleSongLoadsOnOkAndCancelLeavesTheSongAlone)
     EXPECT_EQ(doc.CountMeasures(), sample.CountMeasures());
     EXPECT_EQ(doc.CountAllNotes(), sample.CountAllNotes());
     EXPECT_GT(doc.CountAllNotes(), 100);
-    EXPECT_EQ(doc.m_pCurMeasure, doc.m_pFirstMeasure);
+    EXPECT_EQ(doc.CurrentMeasure(), doc.m_pFirstMeasure);
     EXPECT_STREQ(doc.GetTitle(), txtSampleTitle);
     EXPECT_TRUE(doc.GetPathName().IsEmpty());
     EXPECT_FALSE(doc.IsModified());
@@ -186,8 +186,8 @@ TEST_F(ViewTest, ViewCreationOpensTheMidiOutputOrWarnsAndClosesTheProgram)
         MeasureBarFrame frame;
         CCreateContext context{[] { return std::make_unique<CMirvantaView>(); }, &song};
         ASSERT_TRUE(frame.LoadFrame(0, nullptr, &context));  // creation succeeds either way
-        EXPECT_EQ(song.m_pPlayer->IsOutputOpen(), c.opens);
-        EXPECT_EQ(song.m_pPlayer->Window(), c.opens ? frame.GetActiveView() : nullptr);
+        EXPECT_EQ(song.Transport().Player().IsOutputOpen(), c.opens);
+        EXPECT_EQ(song.Transport().Player().Window(), c.opens ? frame.GetActiveView() : nullptr);
         EXPECT_EQ(uitest::ShownMessageBoxes().size(), c.opens ? 0u : 1u);
         if (!c.opens) {
             EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, MB_ICONWARNING);
@@ -211,20 +211,20 @@ TEST_F(PlayCommandsTest, EndOfASongInAPlaylistOpensAndPlaysTheNextAndWrapsAround
     g_arrPlaylist = {songs[0], songs[1]};
     g_pPlayOrder = {1, 0};
     g_nPlayPos = 0;
-    g_bPlaylistMode = 1;
+    doc.Transport().SetPlaylistMode(1 != 0);
     // The order says second, first, and then it starts again.
     for (int expected : {1, 0, 1}) {
         SCOPED_TRACE(expected);
-        doc.m_pPlayer->Stop();  // as at the end of a song
+        doc.Transport().Player().Stop();  // as at the end of a song
         pView->SendMessage(WM_PLAY_FINISHED, 0, 0);
         EXPECT_EQ(doc.GetPathName(), songs[expected]);
         EXPECT_EQ(doc.m_pFirstMeasure->pFirstNote->nPitch, 60 + expected);
-        EXPECT_EQ(doc.m_bPlaying, 1);
-        EXPECT_TRUE(doc.m_pPlayer->IsRunning());
+        EXPECT_EQ(doc.Transport().IsPlaying(), 1);
+        EXPECT_TRUE(doc.Transport().Player().IsRunning());
     }
     EXPECT_EQ(g_nPlayPos, 1);
     pView->OnStop();
-    EXPECT_EQ(g_bPlaylistMode, 0);
+    EXPECT_EQ(doc.Transport().IsPlaylistMode(), 0);
     g_arrPlaylist.clear();
     g_pPlayOrder.clear();
 }

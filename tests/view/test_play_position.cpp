@@ -65,7 +65,7 @@ protected:
     {
         ViewTest::SetUp();
         ResetShownHand();
-        doc.m_bPlaying = 1;
+        doc.Transport().SetPlaying(true);
         CreateView(1120, 400);
         Grab();  // the guitar is on screen before the first block
     }
@@ -84,9 +84,9 @@ protected:
         std::vector<BYTE> track = {0x00, 0xF0, static_cast<BYTE>(n + 1), 0xFE};
         track.insert(track.end(), pBlock, pBlock + n);
         for (int b : {0x01, 0xFF, 0x2F, 0x00}) track.push_back(static_cast<BYTE>(b));
-        doc.m_pPlayer->LoadTrack(track);
-        EXPECT_EQ(doc.m_pPlayer->Start(), 0);
-        while (doc.m_pPlayer->IsRunning()) mm::AdvanceVirtualClock(1);
+        doc.Transport().Player().LoadTrack(track);
+        EXPECT_EQ(doc.Transport().Player().Start(), 0);
+        while (doc.Transport().Player().IsRunning()) mm::AdvanceVirtualClock(1);
     }
 };
 
@@ -133,7 +133,7 @@ TEST_F(PlayPositionTest, StaleOrShortHandPicturesAreNotDrawn)
     const QImage before = Grab();
 
     PlayOnly(hand.data(), hand.size());
-    doc.m_pPlayer->LoadTrack({0x00, 0xFF, 0x2F, 0x00});  // the recompilation frees the old bytes
+    doc.Transport().Player().LoadTrack({0x00, 0xFF, 0x2F, 0x00});  // the recompilation frees the old bytes
     DeliverPosted();
     EXPECT_EQ(Grab(), before);
 
@@ -202,8 +202,8 @@ TEST_F(ViewTest, MeasureMessageMovesTheBarAndTheCurrentMeasureWhenItExists)
     // One that arrives after Stop changes nothing: the score is back and being edited.
     pView->SendMessage(WM_PLAY_MEASURE, 2, 0);
     EXPECT_EQ(frame.scroll.pos, 0);
-    EXPECT_EQ(doc.m_pCurMeasure->nNumber, 1);
-    doc.m_bPlaying = 1;
+    EXPECT_EQ(doc.CurrentMeasure()->nNumber, 1);
+    doc.Transport().SetPlaying(true);
     const struct {
         int number, current;
     } cases[] = {{2, 2}, {7, 2}, {3, 3}, {0, 3}};
@@ -214,6 +214,6 @@ TEST_F(ViewTest, MeasureMessageMovesTheBarAndTheCurrentMeasureWhenItExists)
         CString expected;
         expected.Format(txtMeasureLabel, c.number);
         EXPECT_EQ(frame.label.text, expected);
-        EXPECT_EQ(doc.m_pCurMeasure->nNumber, c.current);
+        EXPECT_EQ(doc.CurrentMeasure()->nNumber, c.current);
     }
 }

@@ -56,9 +56,9 @@ TEST_F(PlayRangeTest, ARangeEndingOnTheLastMeasurePlaysToTheEndAndWrapsInsideOne
                                   .Click(IDOK));
     const UINT nBefore = ProbeTimer();
     PlayRange();
-    EXPECT_TRUE(doc.m_pPlayer->IsRunning());
-    EXPECT_TRUE(doc.m_pPlayer->IsRangeMode());
-    EXPECT_EQ(doc.m_bPlaying, 1);
+    EXPECT_TRUE(doc.Transport().Player().IsRunning());
+    EXPECT_TRUE(doc.Transport().Player().IsRangeMode());
+    EXPECT_EQ(doc.Transport().IsPlaying(), 1);
 
     std::vector<int> shown;
     for (int ms = 0; ms < 9200; ++ms) {  // three passes of two measures, and into the fourth
@@ -67,11 +67,11 @@ TEST_F(PlayRangeTest, ARangeEndingOnTheLastMeasurePlaysToTheEndAndWrapsInsideOne
         if (shown.empty() || shown.back() != frame.scroll.pos) shown.push_back(frame.scroll.pos);
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 2, 3, 2, 3, 2}));  // from the score's measure 1
-    EXPECT_TRUE(doc.m_pPlayer->IsRunning());
+    EXPECT_TRUE(doc.Transport().Player().IsRunning());
     EXPECT_EQ(ProbeTimer(), nBefore + 2) << "one timer for every pass";
 
     pView->OnStop();
-    EXPECT_EQ(doc.m_bPlaying, 0);
+    EXPECT_EQ(doc.Transport().IsPlaying(), 0);
     // The next opening offers the range just played.
     uitest::QueueDialogScript(uitest::DialogScript()
                                   .Inspect([](CDialog& d) {
@@ -80,7 +80,7 @@ TEST_F(PlayRangeTest, ARangeEndingOnTheLastMeasurePlaysToTheEndAndWrapsInsideOne
                                   })
                                   .Click(IDCANCEL));
     PlayRange();
-    EXPECT_FALSE(doc.m_pPlayer->IsRunning());
+    EXPECT_FALSE(doc.Transport().Player().IsRunning());
 }
 
 TEST_F(PlayRangeTest, ARangeOutsideTheSongOrReversedIsWarnedAboutAndAskedAgain)
@@ -107,9 +107,9 @@ TEST_F(PlayRangeTest, ARangeOutsideTheSongOrReversedIsWarnedAboutAndAskedAgain)
         expected.Format(c.warning, 3);
         EXPECT_EQ(uitest::ShownMessageBoxes()[0].strText, expected);
         EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, MB_ICONWARNING);
-        EXPECT_FALSE(doc.m_pPlayer->IsRunning());
-        EXPECT_FALSE(doc.m_pPlayer->IsRangeMode());
-        EXPECT_EQ(doc.m_bPlaying, 0);
+        EXPECT_FALSE(doc.Transport().Player().IsRunning());
+        EXPECT_FALSE(doc.Transport().Player().IsRangeMode());
+        EXPECT_EQ(doc.Transport().IsPlaying(), 0);
     }
 }
 
@@ -125,5 +125,5 @@ TEST_F(PlayRangeTest, AnEmptySongOnlyTellsSoAndARunningPlayerIsLeftAlone)
     PlayRange();
     ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(uitest::ShownMessageBoxes()[0].nType & MB_ICONMASK, MB_ICONINFORMATION);
-    EXPECT_EQ(doc.m_bPlaying, 0);
+    EXPECT_EQ(doc.Transport().IsPlaying(), 0);
 }

@@ -106,7 +106,7 @@ protected:
         g_arrPlaylist.clear();
         g_pPlayOrder.clear();
         g_bRandomPlay = 0;
-        g_bPlaylistMode = 0;
+        doc.Transport().SetPlaylistMode(0 != 0);
         ViewTest::TearDown();
     }
     CString Song(int i) const { return CString((folder / ("song" + std::to_string(i + 1) + ".mvn")).string()); }
@@ -163,10 +163,10 @@ TEST_F(PlaylistTest, ThePanelSitsInTheFileDialogInPlaceOfItsNameAndButtons)
                                   .Click(IDC_PL_CANCEL));
     Playlist();
     EXPECT_EQ(uitest::ShownDialogs().back().strClass, CString("CFileDialogPanel"));
-    EXPECT_EQ(g_bPlaylistMode, 0);
+    EXPECT_EQ(doc.Transport().IsPlaylistMode(), 0);
     EXPECT_EQ(g_bPlaylistAccepted, 0);
     EXPECT_EQ(g_arrPlaylist, std::vector<CString>{Song(2)});
-    EXPECT_FALSE(doc.m_pPlayer->IsRunning());
+    EXPECT_FALSE(doc.Transport().Player().IsRunning());
 }
 
 TEST_F(PlaylistTest, TheButtonsAddAllMoveAndRemoveAndAnEmptyListKeepsTheDialogOpen)
@@ -197,7 +197,7 @@ TEST_F(PlaylistTest, TheButtonsAddAllMoveAndRemoveAndAnEmptyListKeepsTheDialogOp
                                   .Click(IDC_PL_CANCEL));
     Playlist();
     EXPECT_TRUE(g_arrPlaylist.empty());
-    EXPECT_EQ(g_bPlaylistMode, 0);
+    EXPECT_EQ(doc.Transport().IsPlaylistMode(), 0);
 }
 
 TEST_F(PlaylistTest, ASelectedSongIsAddedOnceAndTheDialogsOwnOpenNeverClosesIt)
@@ -216,10 +216,10 @@ TEST_F(PlaylistTest, ASelectedSongIsAddedOnceAndTheDialogsOwnOpenNeverClosesIt)
     EXPECT_EQ(g_arrPlaylist, std::vector<CString>{Song(1)});
     EXPECT_EQ(g_pPlayOrder, std::vector<int>{0});
     // OK starts the list at once.
-    EXPECT_EQ(g_bPlaylistMode, 1);
+    EXPECT_EQ(doc.Transport().IsPlaylistMode(), 1);
     EXPECT_EQ(doc.GetPathName(), Song(1));
-    EXPECT_TRUE(doc.m_pPlayer->IsRunning());
-    EXPECT_EQ(doc.m_bPlaying, 1);
+    EXPECT_TRUE(doc.Transport().Player().IsRunning());
+    EXPECT_EQ(doc.Transport().IsPlaying(), 1);
     pView->OnStop();
 }
 
@@ -229,9 +229,9 @@ TEST_F(PlaylistTest, TheSongsPlayOneAfterAnotherInListOrderAndWrapUntilStopped)
     Playlist();
     ASSERT_EQ(Loaded(), 0);
     EXPECT_EQ(PlayFor(3200), (std::vector<int>{1, 2, 0, 1, 2}));  // each song lasts about half a second
-    EXPECT_TRUE(doc.m_pPlayer->IsRunning());
+    EXPECT_TRUE(doc.Transport().Player().IsRunning());
     pView->OnStop();
-    EXPECT_EQ(g_bPlaylistMode, 0);
+    EXPECT_EQ(doc.Transport().IsPlaylistMode(), 0);
     EXPECT_TRUE(PlayFor(2000).empty());
 }
 
@@ -276,12 +276,40 @@ TEST_F(PlaylistTest, ASongDeletedFromUnderTheListIsReportedOnceAndTheListGoesOn)
     fs::remove(Song(2).c_str());
     uitest::QueueMessageBoxAnswer(IDOK);
     uitest::QueueMessageBoxAnswer(IDOK);
-    g_bPlaylistMode = 1;
+    doc.Transport().SetPlaylistMode(1 != 0);
     pView->SendMessage(WM_PLAY_FINISHED, 0, 0);
-    EXPECT_EQ(g_bPlaylistMode, 0);
+    EXPECT_EQ(doc.Transport().IsPlaylistMode(), 0);
     EXPECT_TRUE(g_pPlayOrder.empty());
     EXPECT_EQ(uitest::ShownMessageBoxes().size(), 3u);
-    EXPECT_FALSE(doc.m_pPlayer->IsRunning());
+    EXPECT_FALSE(doc.Transport().Player().IsRunning());
+}
+
+TEST_F(PlaylistTest, FilesThatOpenButCannotPlayLeaveTheListWithoutAWord)
+{
+    // A song text renamed as a song file, and a song file without notes.
+    std::ofstream(Song(1).c_str(), std::ios::trunc) << "measure 4/4\n";
+    CMirvantaDoc empty;
+    ASSERT_TRUE(empty.OnSaveDocument(Song(2)));
+    for (bool bAllUnplayable : {false, true}) {
+        SCOPED_TRACE(bAllUnplayable);
+        uitest::Reset();
+        if (bAllUnplayable) std::ofstream(Song(0).c_str(), std::ios::trunc) << "measure 4/4\n";
+        LoadSong("measure 3/4\nnote 70 start=0 dur=72 y=100\n");  // the user's own song
+        uitest::QueueDialogScript(uitest::DialogScript().Click(IDC_PL_ADD_ALL).Click(IDC_PL_OK));
+        Playlist();
+        PlayFor(2200);
+        EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
+        EXPECT_EQ(g_pPlayOrder, bAllUnplayable ? std::vector<int>{} : std::vector<int>{0});
+        EXPECT_EQ(doc.Transport().IsPlaylistMode(), !bAllUnplayable);
+        EXPECT_EQ(Loaded(), bAllUnplayable ? 10 : 0);
+        pView->OnStop();
+    }
+    // The user's song plays to its end and stays.
+    pView->OnPlay();
+    PlayFor(1500);
+    EXPECT_FALSE(doc.Transport().Player().IsRunning());
+    EXPECT_EQ(Loaded(), 10);
+    EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
 }
 
 TEST(PlaylistOrder, ARandomOrderIsAPermutationMadeBySixExchangesWithTheFirstPlace)

@@ -71,7 +71,7 @@ TEST_F(ScoreDisplayTest, NoteOfThePreviousMeasureCarriesOnlyWhenItEndsPastTheBar
         SCOPED_TRACE(c.nPastBarLine);
         LoadSong("measure 4/4\nnote 67 start=252 dur=" + std::to_string(36 + c.nPastBarLine) +
                  " y=90 acc=1\nmeasure 4/4\n");
-        doc.m_pCurMeasure = doc.FindMeasure(2);
+        doc.SetCurrentMeasure(doc.FindMeasure(2));
         view.Invalidate();
         const QImage g = Grab();
         const int L = g_nScoreLeft, mid = g_nScoreTop + 90 + 4;

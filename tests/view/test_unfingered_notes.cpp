@@ -1,10 +1,13 @@
 // The walk through unfingered notes: each note shown in its measure with the finger/string dialog
 // beside it, the answers the guitar refuses, the fixes kept as one change each, and the messages
 // at the end of the walk.
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ViewFixture.h"
 #include "res/Texts.h"
+#include "tests/TestFolder.h"
 #include "tests/platform/ui/DialogProbe.h"
 #include "view/ViewLayout.h"
 
@@ -28,8 +31,8 @@ protected:
             }
         doc.SetModifiedFlag(FALSE);
         doc.ResetHistory();
-        doc.m_bFingeringDirty = 0;
-        doc.m_bFingeringValid = 1;  // the command waits for a first fingering
+        doc.Transport().SetFingeringStale(false);
+        doc.Transport().SetFingeringComputed(true);  // the command waits for a first fingering
     }
     void Walk() { frame.SendMessage(WM_COMMAND, ID_UNFINGERED_NOTES, 0); }  // as the tool bar sends it
     CString Text(const char* pszFormat, int n = 0)
@@ -141,7 +144,7 @@ TEST_F(UnfingeredNotesTest, TheWalkShowsEachNoteInItsMeasureAndKeepsEachFixAsOne
     // The open E in the second measure: the open-string button sets the string as well.
     uitest::QueueDialogScript(uitest::DialogScript()
                                   .Inspect([&](CDialog&) {
-                                      EXPECT_EQ(doc.m_pCurMeasure->nNumber, 2);
+                                      EXPECT_EQ(doc.CurrentMeasure()->nNumber, 2);
                                       EXPECT_EQ(frame.scroll.pos, 2);
                                       EXPECT_EQ(open->bSelected, 1);
                                       EXPECT_EQ(first->bSelected, 0);
@@ -168,7 +171,7 @@ TEST_F(UnfingeredNotesTest, TheWalkShowsEachNoteInItsMeasureAndKeepsEachFixAsOne
     EXPECT_EQ(open->nString, 0);
     EXPECT_EQ(third->nUserFinger, -1);  // cancelled
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.m_bFingeringDirty, 1);
+    EXPECT_EQ(doc.Transport().IsFingeringStale(), 1);
     const auto& boxes = uitest::ShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[3].strText, CString(txtUnfingeredAgain));
@@ -203,4 +206,34 @@ TEST_F(UnfingeredNotesTest, AWalkThatFixesTheLastNoteEndsWithTheInformation)
     ASSERT_EQ(uitest::ShownMessageBoxes().size(), 2u);
     EXPECT_EQ(uitest::ShownMessageBoxes()[1].strText, CString(txtUnfingeredNone));
     EXPECT_EQ(doc.m_pFirstMeasure->pFirstNote->nUserFinger, 0);
+}
+
+TEST_F(UnfingeredNotesTest, AfterUndoOrSaveTheWalkFollowsAFreshFingering)
+{
+    const std::filesystem::path folder = FreshTestFolder();
+    const struct {
+        const char* what;
+        std::function<void()> step;
+    } cases[] = {
+        {"undo", [&] {
+             doc.SetCapo(2);
+             ASSERT_TRUE(doc.Undo());
+         }},
+        {"save", [&] { ASSERT_TRUE(doc.OnSaveDocument((folder / "saved.mvn").string().c_str())); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        uitest::Reset();
+        LoadSong("measure 3/4\nnote 64 start=0 dur=72 y=110\nnote 59 start=72 dur=72 y=140\nnote 55 start=144 dur=72 y=160\n");
+        ASSERT_EQ(doc.CompileSong(), 0);
+        c.step();
+        CCmdUI state(ID_UNFINGERED_NOTES);
+        state.DoUpdate(&frame);
+        EXPECT_TRUE(state.m_bEnabled);
+        uitest::QueueMessageBoxAnswer(IDOK);
+        Walk();
+        EXPECT_TRUE(uitest::ShownDialogs().empty());
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+        EXPECT_EQ(uitest::ShownMessageBoxes()[0].strText, Text(txtUnfingeredNone));
+    }
 }

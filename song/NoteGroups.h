@@ -6,11 +6,14 @@
 
 #include "song/Song.h"
 
+// The two kinds of note group.
+enum class LinkKind { Slur, Slide };
+
 using GroupField = std::int8_t Note::*;
 
-inline GroupField GroupFieldOf(int nKind)
+inline GroupField GroupFieldOf(LinkKind kind)
 {
-    return nKind == 1 ? &Note::chSlideGroup : &Note::chSlurGroup;
+    return kind == LinkKind::Slide ? &Note::chSlideGroup : &Note::chSlurGroup;
 }
 
 // A note's group value of one kind, signed.
@@ -31,3 +34,6 @@ void RenameGroupFrom(Note* pFrom, GroupField field, int gOld, int gNew);
 // A value for a new group in the measure: one more than its largest. Past the largest a value can
 // hold, the lowest one free in the measure and in the next one's continuations; 0 when none is.
 int NewGroupValue(const Measure* pMeasure, GroupField field);
+// Gives a note the value by which its measure names group v of pHome: v in pHome, -v in the
+// measure after it. False, and the note left as it was, in any other measure.
+bool JoinGroup(Note* pNote, GroupField field, const Measure* pHome, int v);

@@ -1,4 +1,4 @@
-#include "document/NoteGroups.h"
+#include "song/NoteGroups.h"
 
 #include <limits>
 
@@ -44,4 +44,11 @@ int NewGroupValue(const Measure* pMeasure, GroupField field)
     for (int g = 1; g <= kMaxValue; ++g)
         if (!CarriesGroup(pMeasure, field, g) && !CarriesGroup(pMeasure->pNext, field, -g)) return g;
     return 0;
+}
+
+bool JoinGroup(Note* pNote, GroupField field, const Measure* pHome, int v)
+{
+    if (pNote->pMeasure != pHome && pNote->pMeasure != pHome->pNext) return false;
+    pNote->*field = static_cast<std::int8_t>(pNote->pMeasure == pHome ? v : -v);
+    return true;
 }
