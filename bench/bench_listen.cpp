@@ -14,7 +14,6 @@
 #include "listening/ExpectedNotes.h"
 #include "listening/ScoreCheck.h"
 #include "listening/WavFile.h"
-#include "playback/SongPlayer.h"
 #include "res/Resources.h"
 #include "tools/ToolCommon.h"
 #include "tools/ToolPlayback.h"
@@ -41,7 +40,7 @@ const Recording& SampleRecording()
         options.strOutput = "wav:" + r.path;
         options.bVirtualClock = true;
         PlaySongToEnd(doc, options);
-        r.notes = ExpectedNotes(doc, {doc.m_pPlayer->Tempo(), 0, 1, kLastMeasure});
+        r.notes = ExpectedNotes(doc, {doc.Tempo(), 0, 1, kLastMeasure});
         std::string error;
         if (!ReadWavFile(r.path, r.clip, &error)) std::fprintf(stderr, "%s\n", error.c_str());
         const double dEndMs = r.notes.back().dOnsetMs + r.notes.back().dDurationMs + 500;

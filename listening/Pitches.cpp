@@ -98,7 +98,7 @@ std::vector<HeardPitch> PitchEstimator::Heard(int nMaxNotes, float fMinSalience,
     if (m_fStrongest <= 0 || m_fStrongest < fMinSalience) return heard;
     std::vector<int> excluded;  // series that do not count as notes
     auto contains = [](const std::vector<int>& v, int p) { return std::find(v.begin(), v.end(), p) != v.end(); };
-    while (static_cast<int>(heard.size()) < nMaxNotes) {
+    for (int nSearch = 0; nSearch < 2 * nMaxNotes && static_cast<int>(heard.size()) < nMaxNotes; ++nSearch) {
         int nBest = -1;
         float best = 0;
         for (int p = kLowestPitch; p <= kHighestPitch; ++p) {
@@ -122,7 +122,9 @@ std::vector<HeardPitch> PitchEstimator::Heard(int nMaxNotes, float fMinSalience,
             excluded.push_back(nBest);
             continue;
         }
-        heard.push_back({nBest, best / m_fStrongest});
+        // A series found again is what smoothing left of it: taken out once more, not a second note.
+        if (std::none_of(heard.begin(), heard.end(), [&](const HeardPitch& h) { return h.nPitch == nBest; }))
+            heard.push_back({nBest, best / m_fStrongest});
         TakeOut(nBest);
     }
     return heard;

@@ -41,6 +41,7 @@ struct ScoreChecker::Impl {
             groups.push_back({i, j, notes[i].dOnsetMs + dLatencyMs, 0, 0});
             i = j;
         }
+        for (const ExpectedNote& n : notes) dEndMs = std::max(dEndMs, n.dOnsetMs + n.dDurationMs + dLatencyMs + kSearchMs);
         for (std::size_t g = 0; g < groups.size(); ++g) {
             const double before = g > 0 ? (groups[g].dMs - groups[g - 1].dMs) / 2 : kSearchMs;
             const double after = g + 1 < groups.size() ? (groups[g + 1].dMs - groups[g].dMs) / 2 : kSearchMs;
@@ -60,6 +61,7 @@ struct ScoreChecker::Impl {
     std::vector<Group> groups;
     std::size_t nNext = 0;
     double dExtrasFromMs = 0;
+    double dEndMs = 0;  // past the last expected note: what sounds later is not listened to
     std::vector<float> audio;
     OnsetTrack onsets;
     PitchEstimator pitches;
@@ -185,8 +187,9 @@ void ScoreChecker::Finish()
 {
     m_pImpl->bFinished = true;
     Feed(nullptr, 0);
-    m_pImpl->Extras(m_pImpl->dExtrasFromMs, m_pImpl->HeardMs(), m_result);
-    m_pImpl->dExtrasFromMs = m_pImpl->HeardMs();
+    const double dEndMs = std::min(m_pImpl->HeardMs(), m_pImpl->dEndMs);
+    m_pImpl->Extras(m_pImpl->dExtrasFromMs, dEndMs, m_result);
+    m_pImpl->dExtrasFromMs = std::max(m_pImpl->dExtrasFromMs, dEndMs);
 }
 
 CheckSummary CheckResult::Summary() const

@@ -8,7 +8,6 @@
 #include "listening/AudioInput.h"
 #include "listening/ExpectedNotes.h"
 #include "listening/ScoreCheck.h"
-#include "playback/SongPlayer.h"
 #include "tools/ToolCommon.h"
 
 namespace {
@@ -138,7 +137,7 @@ int CmdListen(const ToolArgs& argsIn)
     if (!LoadSongForTool(args[0], doc)) return 1;
     doc.CompileSong();
     ExpectedRange range;
-    range.nTempo = nTempo.value_or(doc.m_pPlayer->Tempo());
+    range.nTempo = nTempo.value_or(doc.Tempo());
     range.nOctaveShift = g_nOctaveShift.load();
     range.nFirstMeasure = nStart.value_or(1);
     range.nLastMeasure = nEnd.value_or(0);
