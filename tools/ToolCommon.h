@@ -29,6 +29,7 @@ int CmdCompile(const ToolArgs& args);
 int CmdExportMidi(const ToolArgs& args);
 int CmdRender(const ToolArgs& args);
 int CmdPlay(const ToolArgs& args);
+int CmdListen(const ToolArgs& args);
 int CmdDialogTemplates(const ToolArgs& args);
 int CmdImport(const ToolArgs& args);
 int CmdExportMusicXml(const ToolArgs& args);

@@ -27,6 +27,8 @@ const Command kCommands[] = {
     {"import", CmdImport, "import IN OUT.mvn        a MusicXML score (.musicxml, .xml, .mxl) as a song file"},
     {"export-musicxml", CmdExportMusicXml,
      "export-musicxml FILE OUT.musicxml|OUT.mxl  the song with its computed fingering as MusicXML"},
+    {"listen", CmdListen,
+     "listen FILE IN.wav [--tempo N] [--start M] [--end M] [--json]  each expected note right, wrong or missing, and the summary"},
     {"play", CmdPlay, "play FILE [--midi-out SPEC] [--virtual-clock] [--timer-log PATH]  play in real time"},
 };
 
