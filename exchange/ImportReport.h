@@ -2,6 +2,7 @@
 // What an import did to a score: the notes it brought in and each kind of thing it dropped or changed.
 #include <array>
 #include <string>
+#include <vector>
 
 enum class ImportIssue {
     kRounded,         // a duration 288 ticks a whole note cannot hold
@@ -19,6 +20,7 @@ enum class ImportIssue {
     kMarkDropped,     // string or finger marks that cannot belong to the note
     kHarmonicDropped,
     kTimeDropped,     // unreadable time signatures
+    kDoubled,         // notes of one pitch and onset in two voices, merged into one
     kCount
 };
 
@@ -34,6 +36,8 @@ struct ImportReport {
         if (t.nCount++ == 0) t.nFirstMeasure = nMeasure;
     }
     int CountOf(ImportIssue issue) const { return tallies[static_cast<int>(issue)].nCount; }
+    // Keeps a message saying what was wrong where (the first few that differ).
+    void Explain(const std::string& text);
     // The report as the user reads it, one line a fact.
     std::string Text() const;
 
@@ -42,4 +46,5 @@ struct ImportReport {
     int nNotes = 0;
     int nOctaveCorrection = 0;  // semitones added to the whole part so the fret marks agree
     std::array<Tally, static_cast<int>(ImportIssue::kCount)> tallies{};
+    std::vector<std::string> explanations;
 };

@@ -44,8 +44,13 @@ bool ImportScore(const pugi::xml_node& score, const ImportOptions& options, CSon
     if (!ReadPartMusic(part, chosen->bTuned || chosen->bGuitarName, read, report, why)) return false;
     if (!BuildSong(read, options.bFingering, song, nTempo, report, why)) return false;
     const pugi::xml_node sp = score.child("part-list").find_child_by_attribute("score-part", "id", chosen->strId.c_str());
-    const int nProgram = sp.child("midi-instrument").child("midi-program").text().as_int(0);
-    if (nProgram >= 1 && nProgram <= 128) song.m_nProgram = nProgram - 1;
+    const int nProgram = sp.child("midi-instrument").child("midi-program").text().as_int(0) - 1;
+    const bool bGiven = nProgram >= 0 && nProgram <= 127;
+    // A part known as the guitar keeps a guitar sound whatever program its file names.
+    if (chosen->bTuned || chosen->bGuitarName || read.bHasTabStaff)
+        song.m_nProgram = bGiven && IsGuitarProgram(nProgram) ? nProgram : kNylonGuitarProgram;
+    else if (bGiven)
+        song.m_nProgram = nProgram;
     return true;
 }
 
