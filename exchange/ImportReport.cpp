@@ -12,6 +12,7 @@ const ScrambledText* const kIssueLabels[] = {
     &txtReportTempoChange, &txtReportOutOfRange,   &txtReportSpelling,     &txtReportShortMeasure,
     &txtReportTimeFitted,  &txtReportSlurDropped,  &txtReportSlideDropped, &txtReportTabUnmatched,
     &txtReportMarkDropped, &txtReportHarmonicDropped, &txtReportTimeDropped, &txtReportDoubled,
+    &txtReportOverlapMerged, &txtReportCrowded, &txtReportDrums,
 };
 static_assert(std::size(kIssueLabels) == static_cast<std::size_t>(ImportIssue::kCount));
 
@@ -31,6 +32,10 @@ std::string ImportReport::Text() const
     for (std::size_t i = 0; i < tallies.size(); ++i) {
         if (!tallies[i].nCount) continue;
         line.Format(txtReportLine.Get(), kIssueLabels[i]->Get(), tallies[i].nCount, tallies[i].nFirstMeasure);
+        text += "\n" + line.str();
+    }
+    if (nLargestMoveMs > 0) {
+        line.Format(txtReportLargestMove.Get(), nLargestMoveMs);
         text += "\n" + line.str();
     }
     for (const std::string& e : explanations) text += "\n" + e;

@@ -21,6 +21,9 @@ enum class ImportIssue {
     kHarmonicDropped,
     kTimeDropped,     // unreadable time signatures
     kDoubled,         // notes of one pitch and onset in two voices, merged into one
+    kOverlapMerged,   // overlapping notes of one pitch, merged into one
+    kCrowded,         // notes dropped where more than six would sound at once
+    kDrums,           // notes of the percussion channel
     kCount
 };
 
@@ -45,6 +48,7 @@ struct ImportReport {
     int nMeasures = 0;
     int nNotes = 0;
     int nOctaveCorrection = 0;  // semitones added to the whole part so the fret marks agree
+    int nLargestMoveMs = 0;     // the most a rounded onset or end moved, in milliseconds
     std::array<Tally, static_cast<int>(ImportIssue::kCount)> tallies{};
     std::vector<std::string> explanations;
 };

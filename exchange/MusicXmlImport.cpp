@@ -1,8 +1,8 @@
 #include "exchange/MusicXmlImport.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "exchange/FileKinds.h"
 #include "exchange/PartReader.h"
 #include "exchange/ScoreSource.h"
 #include "exchange/SongBuilder.h"
@@ -91,11 +91,4 @@ bool ImportMusicXmlFile(const std::string& path, const ImportOptions& options, C
     return ImportMusicXmlBytes(bytes, path, options, song, nTempo, report, error);
 }
 
-bool IsMusicXmlName(const std::string& path)
-{
-    std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const std::string ext : {".musicxml", ".xml", ".mxl"})
-        if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0) return true;
-    return false;
-}
+bool IsMusicXmlName(const std::string& path) { return HasExtension(path, {".musicxml", ".xml", ".mxl"}); }

@@ -6,10 +6,25 @@
 #include <vector>
 
 #include "exchange/MxlContainer.h"
+#include "exchange/PartReader.h"
 #include "platform/core/CString.h"
 #include "res/Texts.h"
 
 namespace {
+
+// Notes in a whole file, all parts together, beyond which it is not parsed: its tree would cost
+// about a kilobyte a note before any part's own limit could refuse it.
+constexpr std::size_t kMaxFileNotes = 2 * static_cast<std::size_t>(kMaxImportNotes);
+
+std::size_t CountNoteTags(std::string_view bytes)
+{
+    std::size_t n = 0;
+    for (std::size_t at = bytes.find("<note"); at != std::string_view::npos; at = bytes.find("<note", at + 5)) {
+        const char next = at + 5 < bytes.size() ? bytes[at + 5] : '\0';
+        n += next == '>' || next == ' ' || next == '/' || next == '\t' || next == '\n' || next == '\r';
+    }
+    return n;
+}
 
 // Every part gets every measure, so a small timewise file could ask for parts × measures nodes.
 constexpr std::size_t kMaxTimewiseCells = 1000000;
@@ -84,6 +99,12 @@ bool LoadScoreBytes(std::string_view bytes, pugi::xml_document& doc, std::string
             return false;
         }
         bytes = unpacked;
+    }
+    if (CountNoteTags(bytes) > kMaxFileNotes) {
+        CString s;
+        s.Format(txtXmlTooManyNotes.Get(), static_cast<int>(kMaxFileNotes));
+        error = s.str();
+        return false;
     }
     const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size());
     if (!r) {

@@ -349,6 +349,8 @@ TEST(MusicXmlImport, BadInputNamesTheFileAndWhatIsWrong)
     for (int i = 0; i < 1000; ++i) wide += "<measure/>";
     wide += "</score-timewise>";
     const std::string kOneNote = NoteXml("E", 2, 1);
+    std::string notes400k;
+    for (int i = 0; i <= 400000; ++i) notes400k += "<note/>";
     const std::string kPart = "<part id=\"P1\">" + kGuitarAttributes + kOneNote + "</part>";
     const std::string dupList = "<score-timewise><part-list><score-part id=\"P1\"/><score-part id=\"P1\"/></part-list>"
                                 "<measure>" + kPart + "</measure></score-timewise>";
@@ -367,6 +369,7 @@ TEST(MusicXmlImport, BadInputNamesTheFileAndWhatIsWrong)
         {"a negative duration", OnePartScore(MeasureXml(NoteXml("E", 2, -1), kGuitarAttributes)), "音価"},
         {"a negative backup", OnePartScore(MeasureXml(kOneNote + "<backup><duration>-3</duration></backup>", kGuitarAttributes)), "backup"},
         {"a million measures", OnePartScore(million), "5000"},
+        {"more notes than any score, refused before the tree is built", OnePartScore(MeasureXml(notes400k)), "400000"},
         {"a timewise score that would be a million part-measures", wide, "大きすぎ"},
         {"a measure too long for the song", OnePartScore(MeasureXml(NoteXml("E", 2, 1000), kGuitarAttributes)), "長すぎ"},
         {"a tuning outside MIDI", OnePartScore(MeasureXml(kOneNote, "<attributes><divisions>1</divisions>" +
