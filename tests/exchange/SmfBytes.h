@@ -2,6 +2,7 @@
 // Standard MIDI Files written from a few calls, for the import's tests, fuzz seeds and benchmark.
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -92,5 +93,5 @@ private:
         for (int k = n - 1; k >= 0; --k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
     }
     int m_nFormat, m_nTicksPerQuarter;
-    std::vector<Track> m_tracks;
+    std::deque<Track> m_tracks;  // a track given out stays where it is
 };
