@@ -186,12 +186,12 @@ private:
                 pugi::xml_node rest = mx.append_child("note");
                 rest.append_child("rest").append_attribute("measure") = "yes";
                 rest.append_child("duration").text() = layout.nLength;
-                rest.append_child("voice").text() = staff == 1 ? 1 : 5;
+                rest.append_child("voice").text() = (staff - 1) * static_cast<int>(kMaxVoices) + 1;
                 rest.append_child("staff").text() = staff;
             }
             for (int v = 0; v < nVoices; ++v) {
                 if (v > 0) Move(mx, "backup", layout.nLength);
-                const int nVoice = staff == 1 ? v + 1 : nVoices + v + 1;
+                const int nVoice = (staff - 1) * static_cast<int>(kMaxVoices) + v + 1;  // 1-4, then 5-8 on the TAB
                 int nAt = 0;
                 for (const ChordPiece& c : layout.voices[v]) {
                     Gap(mx, c.nStart - nAt, nVoice, staff, v == 0);

@@ -159,7 +159,15 @@ private:
         std::multimap<int, Note*> openTies;  // by pitch
         std::map<std::tuple<int, int, int>, Note*> onsets;  // by measure, start and pitch
         m_noteOf.assign(m_part.notes.size(), nullptr);
-        for (std::size_t i = 0; i < m_part.notes.size(); ++i) {
+        // In time order: a later voice of the measure may hold the start of a tie an earlier one stops.
+        std::vector<std::size_t> order(m_part.notes.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+            const ReadNote& x = m_part.notes[a];
+            const ReadNote& y = m_part.notes[b];
+            return x.nMeasure != y.nMeasure ? x.nMeasure < y.nMeasure : x.nStart < y.nStart;
+        });
+        for (const std::size_t i : order) {
             const ReadNote& r = m_part.notes[i];
             if (r.bTab && m_part.bHasStandardStaff) continue;
             const int nMeasure = r.nMeasure + 1;

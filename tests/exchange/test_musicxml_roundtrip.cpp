@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "document/DocumentImport.h"
 #include "document/MirvantaDoc.h"
 #include "document/StaffRows.h"
@@ -281,6 +283,37 @@ TEST_F(MusicXmlRoundTrip, ImportedScoresComeBackAsTheyCameIn)
         ExpectSameSong(first, second, name);
         EXPECT_EQ(Computed(first), Computed(second)) << name;
     }
+}
+
+TEST_F(MusicXmlRoundTrip, VoicesStayWithinFourAStaff)
+{
+    // Six lines entering one after another and ringing on, then chords of unequal lengths at once.
+    CMirvantaDoc doc, back;
+    doc.ResetToNewSong();
+    doc.AppendMeasure();
+    auto add = [&](Measure* m, int nPitch, int nStart, int nDuration) {
+        auto* n = new Note{};
+        n->nPitch = nPitch, n->nStart = nStart, n->nDuration = nDuration;
+        AppendNote(m, n);
+    };
+    Measure* m1 = doc.m_pFirstMeasure;
+    for (int k = 0; k < 6; ++k) add(m1, 40 + 5 * k, 18 * k, 288 - 18 * k);
+    Measure* m2 = m1->pNext;
+    for (int k = 0; k < 6; ++k) add(m2, 45 + 4 * k, 0, 36 * (k + 1));
+    for (int k = 0; k < 5; ++k) add(m2, 48 + 4 * k, 72 + 18 * k, 36);
+    RoundTrip(doc, back, m_dir / "voices.musicxml");
+    ExpectSameSong(doc, back, "six lines");
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_file((m_dir / "voices.musicxml").c_str()));
+    int nNotes = 0;
+    for (pugi::xpath_node v : xml.select_nodes("//note/voice")) {
+        const int nVoice = v.node().text().as_int();
+        const int nStaff = v.node().parent().child("staff").text().as_int();
+        EXPECT_TRUE(nStaff == 1 ? nVoice >= 1 && nVoice <= 4 : nVoice >= 5 && nVoice <= 8) << "staff " << nStaff << " voice " << nVoice;
+        ++nNotes;
+    }
+    EXPECT_GT(nNotes, 17);
+    ExpectValid();
 }
 
 }  // namespace
