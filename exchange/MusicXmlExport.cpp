@@ -323,7 +323,9 @@ private:
         const Note& note = *piece.pNote;
         if (note.nString < 0 && note.nFret < 0 && note.nFinger < 0) return;
         pugi::xml_node no = n.append_child("notations");
-        no.append_child("level").text() = kSuggestedLevel;
+        // The TAB's numbers are its content, written plainly (notation programs drop marked ones
+        // and set their own); the standard staff's note tells a reader they are the editor's.
+        if (bStandard) no.append_child("level").text() = kSuggestedLevel;
         pugi::xml_node t = no.append_child("technical");
         if (note.nString >= 0 && note.nString <= 5 && note.nUserString < 0) t.append_child("string").text() = note.nString + 1;
         if (note.nFret >= 0 && note.nHarmonic < 0) t.append_child("fret").text() = note.nFret;

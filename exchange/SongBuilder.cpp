@@ -113,7 +113,9 @@ private:
                 if (!r.bTieStop) m_report.Count(ImportIssue::kTabUnmatched, r.nMeasure + 1);
                 continue;
             }
-            for (auto [from, to] : {std::pair{&r.fixed, &it->second->fixed}, std::pair{&r.suggested, &it->second->suggested}}) {
+            // Beside a note whose marks an editor suggested, the TAB's plain numbers are the same suggestion.
+            ReadMarks& target = IsMarked(it->second->suggested) ? it->second->suggested : it->second->fixed;
+            for (auto [from, to] : {std::pair{&r.fixed, &target}, std::pair{&r.suggested, &it->second->suggested}}) {
                 if (to->nString < 0) to->nString = from->nString;
                 if (to->nFret < 0) to->nFret = from->nFret;
                 if (to->nFinger < 0) to->nFinger = from->nFinger;
@@ -122,6 +124,8 @@ private:
             it->second->bHarmonic |= r.bHarmonic;
         }
     }
+
+    static bool IsMarked(const ReadMarks& m) { return m.nString >= 0 || m.nFret >= 0 || m.nFinger >= 0 || m.nPosition >= 0; }
 
     // The song's pitch of a note: where it sounds, less the capo (playback adds it back).
     int ModelPitch(const ReadNote& r, int nCorrection) const { return r.nSounding - m_song.m_nCapo + nCorrection; }
