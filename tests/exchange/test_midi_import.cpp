@@ -14,6 +14,7 @@
 #include "playback/SongPlayer.h"
 #include "song/Song.h"
 #include "tests/document/SongBytes.h"
+#include "tests/exchange/ImportedSong.h"
 #include "tests/exchange/SmfBytes.h"
 #include "tests/fingering/GeneratedSong.h"
 
@@ -35,17 +36,7 @@ MidiImported Import(const std::string& bytes, const std::vector<int>& tracks = {
     return r;
 }
 
-// Start from the song's beginning, length and pitch of every note, in time order.
-using Timed = std::tuple<long long, int, int>;
-std::vector<Timed> TimedNotes(const CSong& song)
-{
-    std::vector<Timed> out;
-    long long at = 0;
-    for (const Measure* m = song.m_pFirstMeasure; m; at += MeasureLength(m), m = m->pNext)
-        for (const Note* n = m->pFirstNote; n; n = n->pNext) out.emplace_back(at + n->nStart, n->nDuration, n->nPitch);
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using Timed = TimedNote;
 
 std::vector<int> Pitches(const CSong& song)
 {

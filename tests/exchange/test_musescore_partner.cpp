@@ -15,6 +15,7 @@
 #include "exchange/MusicXmlImport.h"
 #include "playback/SongPlayer.h"
 #include "tests/document/SongBytes.h"
+#include "tests/exchange/ImportedSong.h"
 #include "tests/fingering/GeneratedSong.h"
 
 namespace {
@@ -22,18 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool HaveMuseScore() { return std::system("command -v mscore3 >/dev/null 2>&1") == 0; }
-
-// Onset from the song's start, length and pitch of every note, in time order.
-using Timed = std::tuple<long long, int, int>;
-std::vector<Timed> Notes(const CSong& song)
-{
-    std::vector<Timed> out;
-    long long at = 0;
-    for (const Measure* m = song.m_pFirstMeasure; m; at += MeasureLength(m), m = m->pNext)
-        for (const Note* n = m->pFirstNote; n; n = n->pNext) out.emplace_back(at + n->nStart, n->nDuration, n->nPitch);
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 class MuseScorePartner : public ::testing::Test {
 protected:
@@ -75,7 +64,7 @@ protected:
         ImportReport report;
         std::string error;
         ASSERT_TRUE(ImportMusicXmlFile(theirs.string(), ImportOptions{}, song, nTempo, report, error)) << error;
-        EXPECT_EQ(Notes(song), Notes(doc)) << name << "\n" << report.Text();
+        EXPECT_EQ(TimedNotes(song), TimedNotes(doc)) << name << "\n" << report.Text();
     }
 
     fs::path m_dir;
@@ -103,14 +92,14 @@ TEST_F(MuseScorePartner, TheStudyAsMuseScoreWritesItImportsToTheSameNotes)
     const fs::path study = MIRVANTA_TEST_DATA_DIR "/../../docs/examples/arpeggio-study.musicxml";
     const fs::path theirs = m_dir / "study-musescore.musicxml";
     Convert(study, theirs);
-    std::vector<Timed> notes[2];
+    std::vector<TimedNote> notes[2];
     for (int k = 0; k < 2; ++k) {
         CSong song;
         int nTempo = kNewSongTempo;
         ImportReport report;
         std::string error;
         ASSERT_TRUE(ImportMusicXmlFile((k ? theirs : study).string(), ImportOptions{}, song, nTempo, report, error)) << error;
-        notes[k] = Notes(song);
+        notes[k] = TimedNotes(song);
     }
     EXPECT_EQ(notes[1], notes[0]);
     EXPECT_GT(notes[0].size(), 20u);
