@@ -1,5 +1,5 @@
-// MusicXML in the window: File → import and export, and scores opened from the command line or
-// dropped on the window. A score that cannot be read leaves the song as it was.
+// MusicXML and MIDI files in the window: File → import (and MusicXML export), and files opened
+// from the command line or dropped on the window. A file that cannot be read leaves the song as it was.
 #include <string>
 #include <vector>
 
@@ -7,6 +7,7 @@
 #include "dialogs/MusicXmlDialogs.h"
 #include "document/DocumentImport.h"
 #include "document/MirvantaDoc.h"
+#include "exchange/MidiImport.h"
 #include "exchange/MusicXmlExport.h"
 #include "exchange/MusicXmlImport.h"
 #include "platform/core/FileDialog.h"
@@ -14,9 +15,62 @@
 #include "res/Ids.h"
 #include "res/Texts.h"
 
+namespace {
+
+// A track as the list shows it: number, name, sound, channel, notes and their range.
+std::string TrackLine(const MidiTrackInfo& t)
+{
+    static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    auto name = [](int nKey) { return kNames[nKey % 12] + std::to_string(nKey / 12 - 1); };
+    CString s;
+    s.Format(txtMidiTrackLine.Get(), t.nNumber, t.strName.c_str(), t.nProgram + 1, t.nChannel, t.nNotes,
+             name(t.nLowest).c_str(), name(t.nHighest).c_str());
+    return s.str();
+}
+
+// The tracks to read: the default ones, or the one the user picks when there are several.
+bool ChooseTracks(const std::vector<MidiTrackInfo>& tracks, std::vector<int>& chosen)
+{
+    if (tracks.size() < 2) return true;
+    CXmlPartDialog dlg;
+    dlg.m_parts.push_back(txtMidiDefaultTracks.Get());
+    for (const MidiTrackInfo& t : tracks) dlg.m_parts.push_back(TrackLine(t));
+    if (dlg.DoModal() != IDOK) return false;
+    if (dlg.m_nPart > 0) chosen.push_back(dlg.m_nPart);
+    return true;
+}
+
+// The imported song replaces the document's, after the user saved or dropped the old one.
+void TakeSong(CMirvantaDoc& doc, CSong& song, int nTempo, const ImportReport& report)
+{
+    if (!doc.SaveModified()) return;
+    TakeImportedSong(doc, song, nTempo);
+    doc.ClearPathName();
+    doc.SetTitle(txtUntitled);
+    MessageBox(nullptr, report.Text().c_str(), txtXmlImportCaption, MB_ICONINFORMATION);
+}
+
+void ImportMidi(CMirvantaDoc& doc, const std::string& path)
+{
+    std::vector<MidiTrackInfo> tracks;
+    std::vector<int> chosen;
+    std::string error;
+    CSong song;
+    int nTempo = kNewSongTempo;
+    ImportReport report;
+    if (ListMidiTracks(path, tracks, error) && !ChooseTracks(tracks, chosen)) return;
+    if (!error.empty() || !ImportMidiFile(path, chosen, song, nTempo, report, error)) {
+        MessageBox(nullptr, error.c_str(), txtAppCaption, MB_ICONWARNING);
+        return;
+    }
+    TakeSong(doc, song, nTempo, report);
+}
+
+}  // namespace
+
 CDocument* CMirvantaApp::OpenDocumentFile(LPCTSTR lpszFileName, BOOL bAddToMRU)
 {
-    if (!IsMusicXmlName(lpszFileName)) return OpenSongFile(lpszFileName, bAddToMRU);
+    if (!IsMusicXmlName(lpszFileName) && !IsMidiName(lpszFileName)) return OpenSongFile(lpszFileName, bAddToMRU);
     // From the command line the window does not exist yet: a new song brings it up.
     if (!GetDocument()) OnFileNew();
     if (!GetDocument()) return nullptr;
@@ -33,6 +87,10 @@ void CMirvantaApp::OnFileImportXml()
 void CMirvantaApp::ImportScore(const CString& path, BOOL bAskOptions)
 {
     auto* pDoc = static_cast<CMirvantaDoc*>(GetDocument());
+    if (IsMidiName(path.str())) {
+        ImportMidi(*pDoc, path.str());
+        return;
+    }
     std::vector<ScorePart> candidates;
     std::string error;
     if (!ListMusicXmlCandidates(path.str(), candidates, error)) {
@@ -60,11 +118,7 @@ void CMirvantaApp::ImportScore(const CString& path, BOOL bAskOptions)
         MessageBox(nullptr, error.c_str(), txtAppCaption, MB_ICONWARNING);
         return;
     }
-    if (!pDoc->SaveModified()) return;
-    TakeImportedSong(*pDoc, song, nTempo);
-    pDoc->ClearPathName();
-    pDoc->SetTitle(txtUntitled);
-    MessageBox(nullptr, report.Text().c_str(), txtXmlImportCaption, MB_ICONINFORMATION);
+    TakeSong(*pDoc, song, nTempo, report);
 }
 
 void CMirvantaApp::OnFileExportXml()

@@ -1,7 +1,9 @@
 #include "exchange/ExportLayout.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -17,19 +19,80 @@ struct Segment {
     NotePiece piece;
 };
 
-// Chords of equal start and length into the first voice free at their start.
+// The first part of a chord up to nCut, tied on; the rest, tied in, is returned.
+ChordPiece CutChord(ChordPiece& c, int nCut)
+{
+    ChordPiece rest{nCut, c.nStart + c.nDuration - nCut, {}};
+    c.nDuration = nCut - c.nStart;
+    for (NotePiece& piece : c.notes) {
+        rest.notes.push_back({piece.pNote, false, true, piece.bTieOut});
+        piece.bTieOut = true;
+    }
+    return rest;
+}
+
+bool HasPitch(const ChordPiece& c, int nPitch)
+{
+    return std::any_of(c.notes.begin(), c.notes.end(), [&](const NotePiece& p) { return p.pNote->nPitch == nPitch; });
+}
+
+// True when a pitch of the voice's last chord sounds in another voice's last chord or in c.
+bool SharesPitch(const std::vector<ChordPiece>& voice, const std::vector<std::vector<ChordPiece>>& voices, const ChordPiece& c)
+{
+    for (const NotePiece& p : voice.back().notes) {
+        if (HasPitch(c, p.pNote->nPitch)) return true;
+        for (const auto& other : voices)
+            if (&other != &voice && HasPitch(other.back(), p.pNote->nPitch)) return true;
+    }
+    return false;
+}
+
+bool Earlier(const ChordPiece& a, const ChordPiece& b)
+{
+    return a.nStart != b.nStart ? a.nStart < b.nStart : a.nDuration > b.nDuration;
+}
+
+// Chords of equal start and length into the first voice free at their start. Where every voice
+// is busy, a chord starting with the new one takes its notes (the longer part tied on), or the
+// voice's sounding chord is cut where the new one starts and goes on tied.
 std::vector<std::vector<ChordPiece>> SpreadOverVoices(std::vector<ChordPiece> chords)
 {
-    std::sort(chords.begin(), chords.end(), [](const ChordPiece& a, const ChordPiece& b) {
-        return a.nStart != b.nStart ? a.nStart < b.nStart : a.nDuration > b.nDuration;
-    });
+    std::multiset<ChordPiece, decltype(&Earlier)> queue(std::make_move_iterator(chords.begin()),
+                                                        std::make_move_iterator(chords.end()), &Earlier);
     std::vector<std::vector<ChordPiece>> voices;
-    for (ChordPiece& c : chords) {
+    while (!queue.empty()) {
+        ChordPiece c = std::move(queue.extract(queue.begin()).value());
         auto free = std::find_if(voices.begin(), voices.end(), [&](const std::vector<ChordPiece>& v) {
             return v.back().nStart + v.back().nDuration <= c.nStart;
         });
-        if (free == voices.end()) free = voices.insert(voices.end(), std::vector<ChordPiece>{});
-        free->push_back(std::move(c));
+        if (free == voices.end() && voices.size() < kMaxVoices) free = voices.insert(voices.end(), std::vector<ChordPiece>{});
+        if (free != voices.end()) {
+            free->push_back(std::move(c));
+            continue;
+        }
+        const auto together = std::find_if(voices.begin(), voices.end(), [&](const std::vector<ChordPiece>& v) {
+            return v.back().nStart == c.nStart;
+        });
+        if (together != voices.end()) {
+            ChordPiece& d = together->back();
+            const int nShorter = std::min(d.nDuration, c.nDuration);
+            if (d.nDuration > nShorter) queue.insert(CutChord(d, d.nStart + nShorter));
+            if (c.nDuration > nShorter) queue.insert(CutChord(c, c.nStart + nShorter));
+            d.notes.insert(d.notes.end(), c.notes.begin(), c.notes.end());
+            std::stable_sort(d.notes.begin(), d.notes.end(),
+                             [](const NotePiece& a, const NotePiece& b) { return a.pNote->nPitch < b.pNote->nPitch; });
+            continue;
+        }
+        // The voice whose chord began first makes room, unless a pitch of its chord also sounds
+        // elsewhere: its tie would then be read as the other note's.
+        auto first = voices.end();
+        for (auto v = voices.begin(); v != voices.end(); ++v)
+            if (!SharesPitch(*v, voices, c) && (first == voices.end() || v->back().nStart < first->back().nStart)) first = v;
+        if (first == voices.end())
+            first = std::min_element(voices.begin(), voices.end(),
+                                     [](const auto& a, const auto& b) { return a.back().nStart < b.back().nStart; });
+        queue.insert(CutChord(first->back(), c.nStart));
+        first->push_back(std::move(c));
     }
     return voices;
 }

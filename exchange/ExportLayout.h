@@ -20,10 +20,13 @@ struct ChordPiece {
     std::vector<NotePiece> notes;  // lowest first
 };
 
+// Voices a staff holds in the notation programs that read the export.
+constexpr std::size_t kMaxVoices = 4;
+
 struct MeasureLayout {
     const Measure* pMeasure = nullptr;  // null for the measures added to hold notes ringing past the end
     int nLength = 0;
-    std::vector<std::vector<ChordPiece>> voices;  // each in time order, none overlapping
+    std::vector<std::vector<ChordPiece>> voices;  // each in time order, none overlapping; kMaxVoices at most
 };
 
 // A length a note head can show: its type, dots and whether it is a triplet value.

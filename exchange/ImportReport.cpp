@@ -1,5 +1,7 @@
 #include "exchange/ImportReport.h"
 
+#include <algorithm>
+
 #include "platform/core/CString.h"
 #include "res/Texts.h"
 
@@ -9,12 +11,14 @@ const ScrambledText* const kIssueLabels[] = {
     &txtReportRounded,     &txtReportGrace,        &txtReportCue,          &txtReportUnpitched,
     &txtReportTempoChange, &txtReportOutOfRange,   &txtReportSpelling,     &txtReportShortMeasure,
     &txtReportTimeFitted,  &txtReportSlurDropped,  &txtReportSlideDropped, &txtReportTabUnmatched,
-    &txtReportMarkDropped, &txtReportHarmonicDropped, &txtReportTimeDropped,
+    &txtReportMarkDropped, &txtReportHarmonicDropped, &txtReportTimeDropped, &txtReportDoubled,
+    &txtReportOverlapMerged, &txtReportCrowded, &txtReportDrums,
 };
 static_assert(std::size(kIssueLabels) == static_cast<std::size_t>(ImportIssue::kCount));
 
 // The engine fingers this many measures and leaves the rest.
 constexpr int kEngineMeasureLimit = 200;
+constexpr std::size_t kMaxExplanations = 5;
 
 }  // namespace
 
@@ -30,6 +34,17 @@ std::string ImportReport::Text() const
         line.Format(txtReportLine.Get(), kIssueLabels[i]->Get(), tallies[i].nCount, tallies[i].nFirstMeasure);
         text += "\n" + line.str();
     }
+    if (nLargestMoveMs > 0) {
+        line.Format(txtReportLargestMove.Get(), nLargestMoveMs);
+        text += "\n" + line.str();
+    }
+    for (const std::string& e : explanations) text += "\n" + e;
     if (nMeasures > kEngineMeasureLimit) text += std::string("\n") + txtReportOver200.Get();
     return text;
+}
+
+void ImportReport::Explain(const std::string& text)
+{
+    if (explanations.size() < kMaxExplanations && std::find(explanations.begin(), explanations.end(), text) == explanations.end())
+        explanations.push_back(text);
 }

@@ -186,12 +186,12 @@ private:
                 pugi::xml_node rest = mx.append_child("note");
                 rest.append_child("rest").append_attribute("measure") = "yes";
                 rest.append_child("duration").text() = layout.nLength;
-                rest.append_child("voice").text() = staff == 1 ? 1 : 5;
+                rest.append_child("voice").text() = (staff - 1) * static_cast<int>(kMaxVoices) + 1;
                 rest.append_child("staff").text() = staff;
             }
             for (int v = 0; v < nVoices; ++v) {
                 if (v > 0) Move(mx, "backup", layout.nLength);
-                const int nVoice = staff == 1 ? v + 1 : nVoices + v + 1;
+                const int nVoice = (staff - 1) * static_cast<int>(kMaxVoices) + v + 1;  // 1-4, then 5-8 on the TAB
                 int nAt = 0;
                 for (const ChordPiece& c : layout.voices[v]) {
                     Gap(mx, c.nStart - nAt, nVoice, staff, v == 0);
@@ -324,7 +324,9 @@ private:
         const Note& note = *piece.pNote;
         if (note.nString < 0 && note.nFret < 0 && note.nFinger < 0) return;
         pugi::xml_node no = n.append_child("notations");
-        no.append_child("level").text() = kSuggestedLevel;
+        // The TAB's numbers are its content, written plainly (notation programs drop marked ones
+        // and set their own); the standard staff's note tells a reader they are the editor's.
+        if (bStandard) no.append_child("level").text() = kSuggestedLevel;
         pugi::xml_node t = no.append_child("technical");
         if (note.nString >= 0 && note.nString <= 5 && note.nUserString < 0) t.append_child("string").text() = note.nString + 1;
         if (note.nFret >= 0 && note.nHarmonic < 0) t.append_child("fret").text() = note.nFret;

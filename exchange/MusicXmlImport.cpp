@@ -1,8 +1,8 @@
 #include "exchange/MusicXmlImport.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "exchange/FileKinds.h"
 #include "exchange/PartReader.h"
 #include "exchange/ScoreSource.h"
 #include "exchange/SongBuilder.h"
@@ -44,8 +44,13 @@ bool ImportScore(const pugi::xml_node& score, const ImportOptions& options, CSon
     if (!ReadPartMusic(part, chosen->bTuned || chosen->bGuitarName, read, report, why)) return false;
     if (!BuildSong(read, options.bFingering, song, nTempo, report, why)) return false;
     const pugi::xml_node sp = score.child("part-list").find_child_by_attribute("score-part", "id", chosen->strId.c_str());
-    const int nProgram = sp.child("midi-instrument").child("midi-program").text().as_int(0);
-    if (nProgram >= 1 && nProgram <= 128) song.m_nProgram = nProgram - 1;
+    const int nProgram = sp.child("midi-instrument").child("midi-program").text().as_int(0) - 1;
+    const bool bGiven = nProgram >= 0 && nProgram <= 127;
+    // A part known as the guitar keeps a guitar sound whatever program its file names.
+    if (chosen->bTuned || chosen->bGuitarName || read.bHasTabStaff)
+        song.m_nProgram = bGiven && IsGuitarProgram(nProgram) ? nProgram : kNylonGuitarProgram;
+    else if (bGiven)
+        song.m_nProgram = nProgram;
     return true;
 }
 
@@ -86,11 +91,4 @@ bool ImportMusicXmlFile(const std::string& path, const ImportOptions& options, C
     return ImportMusicXmlBytes(bytes, path, options, song, nTempo, report, error);
 }
 
-bool IsMusicXmlName(const std::string& path)
-{
-    std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const std::string ext : {".musicxml", ".xml", ".mxl"})
-        if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0) return true;
-    return false;
-}
+bool IsMusicXmlName(const std::string& path) { return HasExtension(path, {".musicxml", ".xml", ".mxl"}); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -30,11 +32,14 @@ bool HasSixTunedLines(const pugi::xml_node& part)
 std::vector<ScorePart> ListParts(const pugi::xml_node& score)
 {
     std::vector<ScorePart> parts;
+    std::unordered_map<std::string_view, pugi::xml_node> music;  // the first part of each id
+    for (pugi::xml_node part : score.children("part")) music.emplace(part.attribute("id").value(), part);
     for (pugi::xml_node sp : score.child("part-list").children("score-part")) {
         ScorePart p;
         p.strId = sp.attribute("id").value();
-        const pugi::xml_node part = score.find_child_by_attribute("part", "id", p.strId.c_str());
-        if (!part) continue;
+        const auto found = music.find(p.strId);
+        if (found == music.end()) continue;
+        const pugi::xml_node part = found->second;
         const std::string name = sp.child_value("part-name");
         const std::string instrument = sp.child("score-instrument").child_value("instrument-name");
         p.strName = !name.empty() ? name : !instrument.empty() ? instrument : p.strId;

@@ -16,3 +16,7 @@ struct ScorePart {
 std::vector<ScorePart> ListParts(const pugi::xml_node& score);
 // The parts the guitar may be: the tuned ones, else the ones named guitar, else the first.
 std::vector<ScorePart> GuitarCandidates(const std::vector<ScorePart>& parts);
+
+// General MIDI's guitar programs (0-based), the first the nylon-string guitar.
+constexpr int kNylonGuitarProgram = 24;
+constexpr bool IsGuitarProgram(int nProgram) { return nProgram >= kNylonGuitarProgram && nProgram < kNylonGuitarProgram + 8; }

@@ -1,6 +1,7 @@
 #include "exchange/PartReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -24,16 +25,40 @@ int StepIndex(std::string_view step)
     return i == std::string_view::npos ? -1 : static_cast<int>(i);
 }
 
+// The element's text as a finite number; false when it is empty or no number.
+bool NumberOf(const pugi::xml_node& n, double& value)
+{
+    const char* text = n.text().get();
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+    return end != text && end && !*end && std::isfinite(value);
+}
+
+// A whole count (a duration, divisions) within 0..nMax, rounded; false when unreadable or out of range.
+bool CountOf(const pugi::xml_node& n, long long nMax, long long& count)
+{
+    double v = 0;
+    if (!NumberOf(n, v) || v < 0 || v > static_cast<double>(nMax)) return false;
+    count = std::llround(v);
+    return true;
+}
+
+constexpr int kNoNumber = -1000000;
+constexpr int kMaxFretMark = 24;
+constexpr double kMaxAlter = 2;  // a double sharp or flat; microtones round
+
 // MIDI number of a step/alter/octave group (a <pitch> or a <staff-tuning>), -1000 when unreadable.
 int PitchOf(const pugi::xml_node& n, const char* step, const char* alter, const char* octave, int* pNatural = nullptr)
 {
     const int s = StepIndex(n.child_value(step));
-    if (s < 0 || !n.child(octave)) return -1000;
-    const int nOctave = n.child(octave).text().as_int(-100);
-    if (nOctave < -1 || nOctave > 9) return -1000;
-    const int natural = (nOctave + 1) * 12 + kPitchClassOfStep[s];
+    double nOctave = 0, nAlter = 0;
+    if (s < 0 || !NumberOf(n.child(octave), nOctave) || nOctave < -1 || nOctave > 9 || nOctave != std::floor(nOctave))
+        return -1000;
+    if (n.child(alter) && (!NumberOf(n.child(alter), nAlter) || std::fabs(nAlter) > kMaxAlter)) return -1000;
+    const int natural = (static_cast<int>(nOctave) + 1) * 12 + kPitchClassOfStep[s];
     if (pNatural) *pNatural = natural;
-    return natural + static_cast<int>(std::lround(n.child(alter).text().as_double(0)));
+    return natural + static_cast<int>(std::lround(nAlter));
 }
 
 struct StaffState {
@@ -62,7 +87,7 @@ private:
     bool Measure(const pugi::xml_node& m)
     {
         ReadMeasure rm = m_out.measures.empty() ? ReadMeasure{} : m_out.measures.back();
-        rm.nLength = 0;
+        rm.nLength = rm.nTravel = 0;
         rm.bImplicit = std::string_view(m.attribute("implicit").value()) == "yes";
         m_out.measures.push_back(rm);
         m_nMeasure = static_cast<int>(m_out.measures.size()) - 1;
@@ -74,7 +99,7 @@ private:
             if (name == "attributes") ok = Attributes(c);
             else if (name == "note") ok = NoteElement(c);
             else if (name == "backup" || name == "forward") ok = Move(c, name == "backup");
-            else if (name == "direction") for (pugi::xml_node s : c.children("sound")) Sound(s);
+            else if (name == "direction") ok = Direction(c);
             else if (name == "sound") Sound(c);
             if (!ok) return false;
         }
@@ -85,8 +110,11 @@ private:
     {
         ReadMeasure& rm = m_out.measures.back();
         if (pugi::xml_node d = a.child("divisions")) {
-            const long long n = d.text().as_llong(0);
-            if (n < 1 || n > kMaxDivisions) return Fail(txtXmlBadDivisions, static_cast<int>(kMaxDivisions));
+            long long n = 0;
+            if (!CountOf(d, kMaxDivisions, n) || n < 1) return Fail(txtXmlBadDivisions, static_cast<int>(kMaxDivisions));
+            // Positions so far were counted in the old unit.
+            m_pos = (m_pos * n + m_divisions / 2) / m_divisions;
+            m_lastStart = (m_lastStart * n + m_divisions / 2) / m_divisions;
             m_divisions = n;
         }
         if (pugi::xml_node k = a.child("key"); k.child("fifths")) rm.nFifths = std::clamp(k.child("fifths").text().as_int(), -7, 7);
@@ -94,6 +122,7 @@ private:
         for (pugi::xml_node c : a.children("clef")) {
             StaffState& s = m_staves[c.attribute("number").as_int(1)];
             s.bTab = std::string_view(c.child_value("sign")) == "TAB";
+            m_out.bHasTabStaff |= s.bTab;
             s.bOctaveClef = c.child("clef-octave-change").text().as_int(0) != 0;
         }
         for (pugi::xml_node t : a.children("transpose")) {
@@ -143,6 +172,27 @@ private:
         return true;
     }
 
+    bool Direction(const pugi::xml_node& d)
+    {
+        for (pugi::xml_node s : d.children("sound")) Sound(s);
+        for (pugi::xml_node dt : d.children("direction-type"))
+            for (pugi::xml_node acc : dt.child("scordatura").children("accord")) {
+                const int nString = acc.attribute("string").as_int(0);
+                const int p = PitchOf(acc, "tuning-step", "tuning-alter", "tuning-octave");
+                if (p < 0 || p > 127) return Fail(txtXmlBadTuning);
+                if (nString < 1 || nString > 6) continue;
+                int* tuning = m_out.nTuning;
+                for (int k = 0; k < 6; ++k)
+                    if (tuning[k] < 0) tuning[k] = kStandardTuning[k];
+                // Written pitch or sounding, the retuned string lies within a few semitones of its own.
+                int nNearest = p % 12;
+                for (int q = nNearest; q <= 127; q += 12)
+                    if (std::abs(q - tuning[nString - 1]) < std::abs(nNearest - tuning[nString - 1])) nNearest = q;
+                tuning[nString - 1] = nNearest;
+            }
+        return true;
+    }
+
     void Sound(const pugi::xml_node& s)
     {
         if (!s.attribute("tempo")) return;
@@ -154,21 +204,24 @@ private:
 
     bool Move(const pugi::xml_node& c, bool bBack)
     {
-        const long long d = c.child("duration").text().as_llong(-1);
-        if (d < 0) return Fail(txtXmlBadMove);
+        long long d = 0;
+        if (!CountOf(c.child("duration"), kMaxDivisions * 4096, d)) return Fail(txtXmlBadMove);
         m_pos = bBack ? std::max(0LL, m_pos - d) : m_pos + d;
-        return Reach(m_pos);
+        return Reach(m_pos, false);
     }
 
     // Ticks of a position in divisions, rounded to the nearest.
     long long Ticks(long long pos) const { return (pos * kTicksPerQuarter + m_divisions / 2) / m_divisions; }
     bool Exact(long long pos) const { return pos * kTicksPerQuarter % m_divisions == 0; }
 
-    bool Reach(long long pos)
+    // bContent: a note or rest ends there, which may make the measure longer than its time
+    // signature; the cursor's travel alone does not.
+    bool Reach(long long pos, bool bContent)
     {
         if (pos > kMaxDivisions * 4096 || Ticks(pos) > kMaxMeasureTicks) return Fail(txtXmlMeasureTooLong);
         ReadMeasure& rm = m_out.measures.back();
-        rm.nLength = std::max(rm.nLength, static_cast<int>(Ticks(pos)));
+        rm.nTravel = std::max(rm.nTravel, static_cast<int>(Ticks(pos)));
+        if (bContent) rm.nLength = std::max(rm.nLength, static_cast<int>(Ticks(pos)));
         return true;
     }
 
@@ -179,15 +232,15 @@ private:
             m_report.Count(ImportIssue::kGrace, nMeasure);
             return true;
         }
-        const long long d = n.child("duration").text().as_llong(0);
-        if (d < 0 || d > kMaxDivisions * 4096) return Fail(txtXmlBadDuration);
+        long long d = 0;
+        if (n.child("duration") && !CountOf(n.child("duration"), kMaxDivisions * 4096, d)) return Fail(txtXmlBadDuration);
         const bool bChord = n.child("chord") && !m_out.notes.empty();
         const long long start = bChord ? m_lastStart : m_pos;
         if (!bChord) {
             m_lastStart = m_pos;
             m_pos += d;
         }
-        if (!Reach(start + d)) return false;
+        if (!Reach(start + d, true)) return false;
         if (n.child("cue")) {
             m_report.Count(ImportIssue::kCue, nMeasure);
             return true;
@@ -236,16 +289,19 @@ private:
                 for (pugi::xml_node t : c.children()) {
                     const std::string_view tn = t.name();
                     if (tn == "string") {
-                        const int s = t.text().as_int(0);
-                        if (s < 1 || s > 6) return Fail(txtXmlBadString, s);
-                        marks.nString = s;
+                        const int s = WholeOf(t);
+                        if (s >= 1 && s <= 6) marks.nString = s;
+                        else DropMark(txtXmlBadString, s);
                     } else if (tn == "fret") {
-                        const int f = t.text().as_int(-1);
-                        if (f >= 0 && f <= 24) marks.nFret = f;
+                        const int f = WholeOf(t);
+                        if (f >= 0 && f <= kMaxFretMark) marks.nFret = f;
+                        else DropMark(txtXmlBadFret, f);
                     } else if (tn == "fingering") {
                         const bool bOther = t.attribute("substitution").as_bool() || t.attribute("alternate").as_bool();
-                        const int f = t.text().as_int(-1);
-                        if (!bOther && f >= 0 && f <= 4 && marks.nFinger < 0) marks.nFinger = f;
+                        const int f = WholeOf(t);
+                        if (bOther || marks.nFinger >= 0) continue;
+                        if (f >= 0 && f <= 4) marks.nFinger = f;
+                        else DropMark(txtXmlBadFinger, f);
                     } else if (tn == "other-technical") {
                         const int nPosition = PositionFromNumeral(t.text().as_string());
                         if (nPosition > 0) marks.nPosition = nPosition;
@@ -264,12 +320,33 @@ private:
         return true;
     }
 
-    bool Fail(const ScrambledText& what, int nValue = 0)
+    // A whole number mark, or kNoNumber.
+    static int WholeOf(const pugi::xml_node& t)
+    {
+        double v = 0;
+        if (!NumberOf(t, v) || v != std::floor(v) || std::fabs(v) > 1000) return kNoNumber;
+        return static_cast<int>(v);
+    }
+
+    // What is wrong, where.
+    std::string AtMeasure(const ScrambledText& what, int nValue) const
     {
         CString detail, s;
         detail.Format(what.Get(), nValue);
         s.Format(txtXmlAtMeasure.Get(), m_nMeasure + 1, detail.c_str());
-        m_error = s.str();
+        return s.str();
+    }
+
+    // A mark that cannot belong to its note: the note stays, the mark goes into the report.
+    void DropMark(const ScrambledText& what, int nValue)
+    {
+        m_report.Count(ImportIssue::kMarkDropped, m_nMeasure + 1);
+        m_report.Explain(AtMeasure(nValue == kNoNumber ? txtXmlUnreadableMark : what, nValue));
+    }
+
+    bool Fail(const ScrambledText& what, int nValue = 0)
+    {
+        m_error = AtMeasure(what, nValue);
         return false;
     }
 

@@ -50,7 +50,8 @@ struct ReadNote {
 struct ReadMeasure {
     int nBeats = 4, nBeatUnit = 4;  // the time signature in force
     int nFifths = 0;
-    int nLength = 0;                // ticks the content reaches
+    int nLength = 0;                // ticks the notes and rests reach
+    int nTravel = 0;                // ticks the cursor reaches, forward included
     bool bImplicit = false;
 };
 
@@ -61,6 +62,7 @@ struct ReadPart {
     int nCapo = 0;
     int nTempo = -1;
     bool bHasStandardStaff = false;  // some note stands on a staff that is not TAB
+    bool bHasTabStaff = false;
 };
 
 // Reads the part. bGuitar: a plain treble clef means the guitar's written octave. False with the

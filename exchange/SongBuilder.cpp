@@ -80,8 +80,9 @@ private:
             m->nKeyType = rm.nFifths > 0 ? 1 : rm.nFifths < 0 ? -1 : 0;
             m->nKeyCount = std::abs(rm.nFifths);
             const int nNominal = MeasureLength(m);
-            if (rm.nLength > 0 && rm.nLength < nNominal && (rm.bImplicit || i == 0)) {
-                FitTime(rm.nLength, rm.nBeatUnit, *m);
+            const int nReached = std::max(rm.nLength, rm.nTravel);
+            if (nReached > 0 && nReached < nNominal && (rm.bImplicit || i == 0)) {
+                FitTime(nReached, rm.nBeatUnit, *m);
                 // Rounded up to the next whole value it may fill the measure after all.
                 if (MeasureLength(m) >= nNominal) m->nBeats = rm.nBeats, m->nBeatUnit = rm.nBeatUnit;
                 else m_report.Count(ImportIssue::kShortMeasure, m->nNumber);
@@ -112,7 +113,9 @@ private:
                 if (!r.bTieStop) m_report.Count(ImportIssue::kTabUnmatched, r.nMeasure + 1);
                 continue;
             }
-            for (auto [from, to] : {std::pair{&r.fixed, &it->second->fixed}, std::pair{&r.suggested, &it->second->suggested}}) {
+            // Beside a note whose marks an editor suggested, the TAB's plain numbers are the same suggestion.
+            ReadMarks& target = IsMarked(it->second->suggested) ? it->second->suggested : it->second->fixed;
+            for (auto [from, to] : {std::pair{&r.fixed, &target}, std::pair{&r.suggested, &it->second->suggested}}) {
                 if (to->nString < 0) to->nString = from->nString;
                 if (to->nFret < 0) to->nFret = from->nFret;
                 if (to->nFinger < 0) to->nFinger = from->nFinger;
@@ -121,6 +124,8 @@ private:
             it->second->bHarmonic |= r.bHarmonic;
         }
     }
+
+    static bool IsMarked(const ReadMarks& m) { return m.nString >= 0 || m.nFret >= 0 || m.nFinger >= 0 || m.nPosition >= 0; }
 
     // The song's pitch of a note: where it sounds, less the capo (playback adds it back).
     int ModelPitch(const ReadNote& r, int nCorrection) const { return r.nSounding - m_song.m_nCapo + nCorrection; }
@@ -156,8 +161,17 @@ private:
     void Notes()
     {
         std::multimap<int, Note*> openTies;  // by pitch
+        std::map<std::tuple<int, int, int>, Note*> onsets;  // by measure, start and pitch
         m_noteOf.assign(m_part.notes.size(), nullptr);
-        for (std::size_t i = 0; i < m_part.notes.size(); ++i) {
+        // In time order: a later voice of the measure may hold the start of a tie an earlier one stops.
+        std::vector<std::size_t> order(m_part.notes.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+            const ReadNote& x = m_part.notes[a];
+            const ReadNote& y = m_part.notes[b];
+            return x.nMeasure != y.nMeasure ? x.nMeasure < y.nMeasure : x.nStart < y.nStart;
+        });
+        for (const std::size_t i : order) {
             const ReadNote& r = m_part.notes[i];
             if (r.bTab && m_part.bHasStandardStaff) continue;
             const int nMeasure = r.nMeasure + 1;
@@ -181,14 +195,22 @@ private:
                     continue;
                 }
             }
+            if (const auto it = onsets.find({r.nMeasure, r.nStart, p}); it != onsets.end()) {
+                // Two voices sounding one string: one note, the longer, with the marks of both.
+                Note* n = it->second;
+                MergeDouble(r, *n);
+                m_noteOf[i] = n;
+                m_report.Count(ImportIssue::kDoubled, nMeasure);
+                if (r.bTieStart) openTies.emplace(p, n);
+                continue;
+            }
             auto* n = new Note{};
             n->nPitch = p;
             n->nStart = r.nStart;
             n->nDuration = r.nDuration;
             n->nReserved = 0;
-            if (r.bStaccato) n->chStaccato = 1;
-            if (r.bHarmonic) Harmonic(r, *n);
-            if (m_bFingering) FixedMarks(r, *n);
+            Marks(r, *n);
+            onsets.emplace(std::make_tuple(r.nMeasure, r.nStart, p), n);
             m_spelling[n] = r.nNaturalSounding >= 0 && m_song.m_nCapo % 12 == 0
                                 ? RowOfNatural(r.nNaturalSounding - m_song.m_nCapo + m_nCorrection)
                                 : -1;
@@ -197,6 +219,24 @@ private:
             ++m_report.nNotes;
             if (r.bTieStart) openTies.emplace(p, n);
         }
+    }
+
+    void Marks(const ReadNote& r, Note& n)
+    {
+        if (r.bStaccato) n.chStaccato = 1;
+        if (r.bHarmonic) Harmonic(r, n);
+        if (m_bFingering) FixedMarks(r, n);
+    }
+
+    void MergeDouble(const ReadNote& r, Note& n)
+    {
+        n.nDuration = std::max(n.nDuration, r.nDuration);
+        Note other{};
+        other.nPitch = n.nPitch;
+        Marks(r, other);
+        for (auto field : {&Note::nUserString, &Note::nUserFinger, &Note::nPosition, &Note::nHarmonic})
+            if (n.*field < 0) n.*field = other.*field;
+        if (n.chStaccato < 0) n.chStaccato = other.chStaccato;
     }
 
     void Harmonic(const ReadNote& r, Note& n)

@@ -60,10 +60,12 @@ std::vector<BYTE> ConvertTrack(const CMidiTrack& track, int nTempo, int nProgram
         i += nUsed;
         return v;
     };
-    std::uint32_t nDelta = 0;  // carried over the events left out
     BYTE status = 0;
-    while (i < nEnd) {
-        nDelta = std::min(nDelta + varlen(), midi::kMaxVarLen);
+    std::uint32_t nDelta = 0;  // carried over the events left out
+    // The compiled track waits a song tick before its first event; the file's music starts at once.
+    for (bool bLead = true; i < nEnd; bLead = false) {
+        const std::uint32_t nStep = varlen();
+        nDelta = std::min(nDelta + (bLead ? 0 : nStep), midi::kMaxVarLen);
         if (i >= nEnd) break;
         const std::size_t start = i;
         if (b[i] == midi::kMeta || b[i] == midi::kSysEx) {

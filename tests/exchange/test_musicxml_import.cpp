@@ -349,6 +349,13 @@ TEST(MusicXmlImport, BadInputNamesTheFileAndWhatIsWrong)
     for (int i = 0; i < 1000; ++i) wide += "<measure/>";
     wide += "</score-timewise>";
     const std::string kOneNote = NoteXml("E", 2, 1);
+    std::string notes400k;
+    for (int i = 0; i <= 400000; ++i) notes400k += "<note/>";
+    const std::string kPart = "<part id=\"P1\">" + kGuitarAttributes + kOneNote + "</part>";
+    const std::string dupList = "<score-timewise><part-list><score-part id=\"P1\"/><score-part id=\"P1\"/></part-list>"
+                                "<measure>" + kPart + "</measure></score-timewise>";
+    const std::string dupCell = "<score-timewise><part-list><score-part id=\"P1\"/></part-list><measure>" + kPart + kPart +
+                                "</measure></score-timewise>";
     struct Case {
         const char* why;
         std::string bytes, says;
@@ -362,12 +369,14 @@ TEST(MusicXmlImport, BadInputNamesTheFileAndWhatIsWrong)
         {"a negative duration", OnePartScore(MeasureXml(NoteXml("E", 2, -1), kGuitarAttributes)), "音価"},
         {"a negative backup", OnePartScore(MeasureXml(kOneNote + "<backup><duration>-3</duration></backup>", kGuitarAttributes)), "backup"},
         {"a million measures", OnePartScore(million), "5000"},
+        {"more notes than any score, refused before the tree is built", OnePartScore(MeasureXml(notes400k)), "400000"},
         {"a timewise score that would be a million part-measures", wide, "大きすぎ"},
         {"a measure too long for the song", OnePartScore(MeasureXml(NoteXml("E", 2, 1000), kGuitarAttributes)), "長すぎ"},
         {"a tuning outside MIDI", OnePartScore(MeasureXml(kOneNote, "<attributes><divisions>1</divisions>" +
              kSixLines.substr(0, kSixLines.find("<tuning-octave>2")) + "<tuning-octave>12" +
              kSixLines.substr(kSixLines.find("</tuning-octave>")) + "</attributes>")), "調弦"},
-        {"string 9", OnePartScore(MeasureXml(NoteXml("E", 2, 1, Technical("<string>9</string>")), kGuitarAttributes)), "弦番号 9"},
+        {"a part id twice in a timewise list", dupList, "P1"},
+        {"a part twice in one timewise measure", dupCell, "P1"},
         {"a part asked for that is not there", OnePartScore(MeasureXml(kOneNote)), "P7"},
     };
     for (const Case& c : cases) {
@@ -377,6 +386,178 @@ TEST(MusicXmlImport, BadInputNamesTheFileAndWhatIsWrong)
         EXPECT_FALSE(r.ok) << c.why;
         EXPECT_NE(r.error.find("case.musicxml"), std::string::npos) << c.why << ": " << r.error;
         EXPECT_NE(r.error.find(c.says), std::string::npos) << c.why << ": " << r.error;
+    }
+}
+
+TEST(MusicXmlImport, NumbersNoPitchOrLengthCanHoldAreRefused)
+{
+    auto pitch = [](const std::string& alter) {
+        return "<note><pitch><step>E</step><alter>" + alter + "</alter><octave>3</octave></pitch><duration>1</duration></note>";
+    };
+    auto duration = [](const std::string& d) {
+        return "<note><pitch><step>E</step><octave>3</octave></pitch><duration>" + d + "</duration></note>";
+    };
+    auto tuning = [](const std::string& alter) {
+        std::string lines = kSixLines;
+        const std::string at = "<tuning-octave>2</tuning-octave>";
+        lines.insert(lines.find(at), "<tuning-alter>" + alter + "</tuning-alter>");
+        return "<attributes><divisions>1</divisions>" + lines + "</attributes>";
+    };
+    struct Case {
+        std::string measure, says;
+    } cases[] = {
+        {MeasureXml(pitch("2147483647"), kGuitarAttributes), "音高"},
+        {MeasureXml(pitch("-2147483648"), kGuitarAttributes), "音高"},
+        {MeasureXml(pitch("1e300"), kGuitarAttributes), "音高"},
+        {MeasureXml(pitch("-1e300"), kGuitarAttributes), "音高"},
+        {MeasureXml(pitch("NaN"), kGuitarAttributes), "音高"},
+        {MeasureXml(pitch("inf"), kGuitarAttributes), "音高"},
+        {MeasureXml(pitch(""), kGuitarAttributes), "音高"},
+        {MeasureXml(duration("1e308"), kGuitarAttributes), "音価"},
+        {MeasureXml(duration("NaN"), kGuitarAttributes), "音価"},
+        {MeasureXml(duration("inf"), kGuitarAttributes), "音価"},
+        {MeasureXml(duration(""), kGuitarAttributes), "音価"},
+        {MeasureXml(NoteXml("E", 3, 1), tuning("2147483647")), "調弦"},
+        {MeasureXml(NoteXml("E", 3, 1), tuning("NaN")), "調弦"},
+        {MeasureXml(NoteXml("E", 3, 1), "<attributes><divisions>1e300</divisions></attributes>"), "divisions"},
+        {MeasureXml(NoteXml("E", 3, 1) + "<backup><duration>NaN</duration></backup>", kGuitarAttributes), "backup"},
+    };
+    for (const Case& c : cases) {
+        const Imported r = ImportText(OnePartScore(c.measure));
+        EXPECT_FALSE(r.ok) << c.measure;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << c.measure << ": " << r.error;
+    }
+    const Imported sharp = ImportText(OnePartScore(MeasureXml(pitch(" 1 "), kGuitarAttributes)));
+    ASSERT_TRUE(sharp.ok) << sharp.error;
+    EXPECT_EQ(sharp.Notes()[0]->nPitch, 53) << "an alteration of one with spaces around it";
+}
+
+TEST(MusicXmlImport, MarksThatCannotBelongAreDroppedAndTheNoteKept)
+{
+    struct Case {
+        std::string marks, says;
+    } cases[] = {
+        {"<string>0</string>", "弦番号 0"},
+        {"<string>9</string>", "弦番号 9"},
+        {"<string>x</string>", "読み取れません"},
+        {"<fret>30</fret>", "フレット 30"},
+        {"<fingering>7</fingering>", "指番号 7"},
+    };
+    for (const Case& c : cases) {
+        const Imported r = ImportText(OnePartScore(
+            MeasureXml(NoteXml("E", 2, 1, Technical(c.marks)) + NoteXml("A", 2, 3, Technical("<string>5</string>")),
+                       kGuitarAttributes)));
+        ASSERT_TRUE(r.ok) << c.marks << ": " << r.error;
+        const auto n = r.Notes();
+        ASSERT_EQ(n.size(), 2u) << c.marks;
+        EXPECT_EQ(std::tie(n[0]->nUserString, n[0]->nUserFinger), std::make_tuple(-1, -1)) << c.marks;
+        EXPECT_EQ(n[1]->nUserString, 5) << c.marks << ": the other notes keep their marks";
+        EXPECT_EQ(r.report.CountOf(ImportIssue::kMarkDropped), 1) << c.marks;
+        EXPECT_NE(r.report.Text().find("1 小節目: "), std::string::npos) << r.report.Text();
+        EXPECT_NE(r.report.Text().find(c.says), std::string::npos) << r.report.Text();
+    }
+}
+
+TEST(MusicXmlImport, DivisionsChangingWithinAPart)
+{
+    const std::string halves = "<attributes><divisions>2</divisions></attributes>";
+    // Two quarters at one division, then the unit halves in mid-measure and again at the bar line.
+    const Imported r = ImportText(OnePartScore(
+        MeasureXml(NoteXml("E", 3, 1) + NoteXml("F", 3, 1) + halves + NoteXml("G", 3, 1) + NoteXml("A", 3, 3),
+                   kGuitarAttributes) +
+        MeasureXml("<attributes><divisions>4</divisions></attributes>" + NoteXml("E", 3, 4) +
+                   "<backup><duration>2</duration></backup>" + NoteXml("C", 3, 2, "<voice>2</voice>") +
+                   NoteXml("B", 3, 12))));
+    ASSERT_TRUE(r.ok) << r.error;
+    const std::vector<std::tuple<int, int, int>> expected = {
+        {0, 72, 52}, {72, 72, 53}, {144, 36, 55}, {180, 108, 57}, {0, 72, 52}, {36, 36, 48}, {72, 216, 59}};
+    EXPECT_EQ(StartsDurationsPitches(r), expected);
+    EXPECT_EQ(r.song->CountMeasures(), 2);
+}
+
+TEST(MusicXmlImport, TimewiseMeasuresAreAsLongAsTheirTimeSignature)
+{
+    const std::string attrs =
+        "<attributes><divisions>2</divisions><time><beats>3</beats><beat-type>4</beat-type></time><clef><sign>G</sign>"
+        "<line>2</line><clef-octave-change>-1</clef-octave-change></clef></attributes>";
+    auto measure = [](int nNumber, const std::string& music) {
+        return "<measure number=\"" + std::to_string(nNumber) + "\"><part id=\"P1\">" + music + "</part></measure>";
+    };
+    // Each measure ends by going back for a second voice that has nothing more to say.
+    const std::string twoVoices = NoteXml("E", 3, 6, "<voice>1</voice>") + "<backup><duration>6</duration></backup>" +
+                                  NoteXml("E", 2, 2, "<voice>2</voice>") + "<forward><duration>4</duration></forward>" +
+                                  "<backup><duration>6</duration></backup>";
+    const std::string score = "<score-timewise><part-list><score-part id=\"P1\"><part-name>Guitar</part-name></score-part>"
+                              "</part-list>" + measure(1, attrs + twoVoices) + measure(2, twoVoices) +
+                              measure(3, NoteXml("G", 3, 6) + "<forward><duration>6</duration></forward>") +
+                              "</score-timewise>";
+    const Imported r = ImportText(score);
+    ASSERT_TRUE(r.ok) << r.error;
+    for (int m = 1; m <= 3; ++m)
+        EXPECT_EQ(std::make_tuple(r.MeasureAt(m)->nBeats, r.MeasureAt(m)->nBeatUnit), std::make_tuple(3, 4)) << m;
+    const std::vector<std::tuple<int, int, int>> expected = {{0, 72, 40}, {0, 216, 52}, {0, 72, 40}, {0, 216, 52}, {0, 216, 55}};
+    EXPECT_EQ(StartsDurationsPitches(r), expected);
+    EXPECT_EQ(r.report.CountOf(ImportIssue::kTimeFitted), 0);
+}
+
+TEST(MusicXmlImport, ScordaturaRetunesAStringWhicheverOctaveItIsWritten)
+{
+    auto accord = [](int nOctave) {
+        return "<direction><direction-type><scordatura><accord string=\"6\"><tuning-step>D</tuning-step><tuning-octave>" +
+               std::to_string(nOctave) + "</tuning-octave></accord></scordatura></direction-type></direction>";
+    };
+    for (int nOctave : {2, 3}) {
+        const Imported r = ImportText(OnePartScore(MeasureXml(accord(nOctave) + NoteXml("D", 2, 4, Technical("<string>6</string><fret>0</fret>")),
+                                                              kGuitarAttributes)));
+        ASSERT_TRUE(r.ok) << r.error;
+        const int kDropD[6] = {64, 59, 55, 50, 45, 38};
+        EXPECT_TRUE(std::equal(kDropD, kDropD + 6, r.song->m_nTuning)) << "D" << nOctave << ": " << r.song->m_nTuning[5];
+        EXPECT_EQ(r.Notes()[0]->nPitch, 38);
+        EXPECT_EQ(r.Notes()[0]->nUserString, 6) << "the open retuned string";
+        EXPECT_EQ(r.report.nOctaveCorrection, 0);
+    }
+}
+
+TEST(MusicXmlImport, TwoVoicesDoublingOnePitchAreOneNote)
+{
+    const Imported r = ImportText(OnePartScore(MeasureXml(
+        NoteXml("E", 3, 2, "<voice>1</voice>" + Technical("<fingering>2</fingering>")) + NoteXml("G", 3, 2, "<voice>1</voice>") +
+            "<backup><duration>4</duration></backup>" +
+            NoteXml("E", 3, 4, "<voice>2</voice>" + Technical("<string>4</string><fingering>1</fingering>")),
+        kGuitarAttributes)));
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto n = r.Notes();
+    ASSERT_EQ(n.size(), 2u);
+    EXPECT_EQ(std::make_tuple(n[0]->nStart, n[0]->nDuration, n[0]->nPitch), std::make_tuple(0, 288, 52)) << "the longer kept";
+    EXPECT_EQ(std::tie(n[0]->nUserString, n[0]->nUserFinger), std::make_tuple(4, 2)) << "the first voice's finger wins";
+    EXPECT_EQ(r.report.CountOf(ImportIssue::kDoubled), 1);
+    EXPECT_EQ(r.report.nNotes, 2);
+}
+
+TEST(MusicXmlImport, AGuitarPartPlaysWithAGuitarProgram)
+{
+    auto score = [](const std::string& name, const std::string& attrs, int nProgram) {
+        return "<score-partwise><part-list><score-part id=\"P1\"><part-name>" + name +
+               "</part-name><midi-instrument id=\"I1\"><midi-program>" + std::to_string(nProgram) +
+               "</midi-program></midi-instrument></score-part></part-list><part id=\"P1\">" +
+               MeasureXml(NoteXml("E", 3, 4, Technical("<string>4</string><fret>2</fret>")), attrs) + "</part></score-partwise>";
+    };
+    const std::string kTab = "<attributes><divisions>1</divisions><clef><sign>TAB</sign><line>5</line></clef></attributes>";
+    struct Case {
+        const char* why;
+        std::string score;
+        int nProgram;  // 0-based
+    } cases[] = {
+        {"a TAB part marked piano", score("Staff", kTab, 1), 24},
+        {"a guitar by name marked organ", score("Guitar", kGuitarAttributes, 20), 24},
+        {"six tuned lines", score("Part 1", "<attributes><divisions>1</divisions>" + kSixLines + "</attributes>", 1), 24},
+        {"a steel-string guitar stays one", score("Guitar", kGuitarAttributes, 26), 25},
+        {"a flute keeps its program", score("Flute", kPlainTreble, 74), 73},
+    };
+    for (const Case& c : cases) {
+        const Imported r = ImportText(c.score);
+        ASSERT_TRUE(r.ok) << c.why << ": " << r.error;
+        EXPECT_EQ(r.song->m_nProgram, c.nProgram) << c.why;
     }
 }
 

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "document/DocumentImport.h"
 #include "document/MirvantaDoc.h"
@@ -228,6 +231,91 @@ TEST_F(MusicXmlRoundTrip, HundredGeneratedSongs)
         ExpectPitchRuleHolds(back, what);
         if (HasFailure()) break;
     }
+    ExpectValid();
+}
+
+// The computed fingering of every note, in the order Facts sorts notes.
+std::vector<std::tuple<NoteId, int, int, int>> Computed(const CSong& song)
+{
+    std::vector<std::tuple<NoteId, int, int, int>> out;
+    for (const Measure* m = song.m_pFirstMeasure; m; m = m->pNext)
+        for (const Note* n = m->pFirstNote; n; n = n->pNext)
+            out.emplace_back(NoteId{m->nNumber, n->nStart, n->nDuration, n->nPitch}, n->nString, n->nFret, n->nFinger);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(MusicXmlRoundTrip, ImportedScoresComeBackAsTheyCameIn)
+{
+    // Two voices doubling a pitch, a note of a 32nd triplet, fingers on both staves, a TAB staff.
+    const std::string kOwn = R"(<score-partwise version="4.0"><part-list><score-part id="P1"><part-name>Guitar</part-name>
+      </score-part></part-list><part id="P1"><measure number="1"><attributes><divisions>24</divisions>
+      <time><beats>3</beats><beat-type>4</beat-type></time><staves>2</staves>
+      <clef number="1"><sign>G</sign><line>2</line><clef-octave-change>-1</clef-octave-change></clef>
+      <clef number="2"><sign>TAB</sign><line>5</line></clef></attributes>
+      <note><pitch><step>E</step><octave>3</octave></pitch><duration>4</duration><voice>1</voice><staff>1</staff>
+        <notations><technical><fingering>3</fingering></technical></notations></note>
+      <note><pitch><step>G</step><octave>3</octave></pitch><duration>44</duration><voice>1</voice><staff>1</staff></note>
+      <note><pitch><step>B</step><octave>3</octave></pitch><duration>24</duration><voice>1</voice><staff>1</staff>
+        <notations><technical><string>3</string><fingering>4</fingering></technical></notations></note>
+      <backup><duration>72</duration></backup>
+      <note><pitch><step>E</step><octave>3</octave></pitch><duration>72</duration><voice>2</voice><staff>1</staff></note>
+      <note><chord/><pitch><step>E</step><octave>2</octave></pitch><duration>72</duration><voice>2</voice><staff>1</staff></note>
+      <backup><duration>72</duration></backup>
+      <note><pitch><step>E</step><octave>3</octave></pitch><duration>72</duration><voice>5</voice><staff>2</staff>
+        <notations><technical><string>4</string><fret>2</fret></technical></notations></note>
+      </measure></part></score-partwise>)";
+    std::vector<std::pair<std::string, std::string>> scores = {{"own", kOwn}};
+    for (const char* path : {MIRVANTA_TEST_DATA_DIR "/../../docs/examples/arpeggio-study.musicxml",
+                             MIRVANTA_TEST_DATA_DIR "/../fuzz/corpus/musicxml/voices-ties-marks.musicxml",
+                             MIRVANTA_TEST_DATA_DIR "/../fuzz/corpus/musicxml/timewise-transposed.xml"}) {
+        std::ifstream in(path);
+        ASSERT_TRUE(in) << path;
+        scores.emplace_back(path, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    for (const auto& [name, text] : scores) {
+        CSong song;
+        int nTempo = kNewSongTempo;
+        ImportReport report;
+        std::string error;
+        ASSERT_TRUE(ImportMusicXmlBytes(text, name, ImportOptions{}, song, nTempo, report, error)) << error;
+        CMirvantaDoc first, second;
+        TakeImportedSong(first, song, nTempo);
+        RoundTrip(first, second, m_dir / "again.musicxml");
+        second.CompileSong();
+        ExpectSameSong(first, second, name);
+        EXPECT_EQ(Computed(first), Computed(second)) << name;
+    }
+}
+
+TEST_F(MusicXmlRoundTrip, VoicesStayWithinFourAStaff)
+{
+    // Six lines entering one after another and ringing on, then chords of unequal lengths at once.
+    CMirvantaDoc doc, back;
+    doc.ResetToNewSong();
+    doc.AppendMeasure();
+    auto add = [&](Measure* m, int nPitch, int nStart, int nDuration) {
+        auto* n = new Note{};
+        n->nPitch = nPitch, n->nStart = nStart, n->nDuration = nDuration;
+        AppendNote(m, n);
+    };
+    Measure* m1 = doc.m_pFirstMeasure;
+    for (int k = 0; k < 6; ++k) add(m1, 40 + 5 * k, 18 * k, 288 - 18 * k);
+    Measure* m2 = m1->pNext;
+    for (int k = 0; k < 6; ++k) add(m2, 45 + 4 * k, 0, 36 * (k + 1));
+    for (int k = 0; k < 5; ++k) add(m2, 48 + 4 * k, 72 + 18 * k, 36);
+    RoundTrip(doc, back, m_dir / "voices.musicxml");
+    ExpectSameSong(doc, back, "six lines");
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_file((m_dir / "voices.musicxml").c_str()));
+    int nNotes = 0;
+    for (pugi::xpath_node v : xml.select_nodes("//note/voice")) {
+        const int nVoice = v.node().text().as_int();
+        const int nStaff = v.node().parent().child("staff").text().as_int();
+        EXPECT_TRUE(nStaff == 1 ? nVoice >= 1 && nVoice <= 4 : nVoice >= 5 && nVoice <= 8) << "staff " << nStaff << " voice " << nVoice;
+        ++nNotes;
+    }
+    EXPECT_GT(nNotes, 17);
     ExpectValid();
 }
 

@@ -9,6 +9,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/document/SongBytes.h"
 #include "tests/exchange/ScoreText.h"
+#include "tests/exchange/SmfBytes.h"
 #include "tests/TestFolder.h"
 
 namespace {
@@ -145,6 +146,40 @@ TEST_F(MusicXmlWindowTest, ExportWritesTheFingeredSong)
     EXPECT_NE(text.find("<fret>"), std::string::npos) << "the engine's fret is written";
     ASSERT_EQ(uitest::ShownFileDialogs().size(), 1u);
     EXPECT_FALSE(uitest::ShownFileDialogs()[0].bOpenFileDialog);
+}
+
+TEST_F(MusicXmlWindowTest, AMidiFileOfSeveralTracksAsksWhichToRead)
+{
+    ASSERT_TRUE(Start());
+    SmfBytes smf(1, 480);
+    SmfBytes::Track& flute = smf.AddTrack();
+    flute.Name("Flute");
+    flute.Note(0, 480, 72);
+    SmfBytes::Track& guitar = smf.AddTrack();
+    guitar.Name("Guitar");
+    guitar.Program(1, 24);
+    guitar.Note(0, 960, 45, 1);
+    guitar.Note(480, 480, 57, 1);
+    const std::string path = PathOf("duet.mid");
+    std::ofstream(path, std::ios::binary) << smf.Bytes();
+    uitest::QueueFileDialogAnswer(CString(path.c_str()));
+    uitest::QueueDialogScript(uitest::DialogScript().Key(Qt::Key_Down).Click(IDOK));  // the first track, the flute
+    uitest::QueueMessageBoxAnswer(IDOK);
+    Command(ID_FILE_IMPORT_XML);
+    ASSERT_EQ(uitest::ShownDialogs().size(), 1u) << "no fingering option: a MIDI file has none";
+    EXPECT_EQ(uitest::ShownDialogs()[0].strClass, CString("CXmlPartDialog"));
+    ASSERT_EQ(Doc()->CountAllNotes(), 1);
+    EXPECT_EQ(Doc()->m_pFirstMeasure->pFirstNote->nPitch, 72);
+    EXPECT_EQ(Doc()->m_nProgram, 24) << "the chosen track plays on the guitar";
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_NE(uitest::ShownMessageBoxes()[0].strText.Find("Flute"), -1);
+
+    uitest::Reset();
+    uitest::QueueDialogScript(uitest::DialogScript().Click(IDOK));  // the default: the guitar's track
+    uitest::QueueMessageBoxAnswer(IDOK);
+    AfxGetApp()->OpenDocumentFile(CString(path.c_str()));  // as a dropped file arrives
+    EXPECT_EQ(Doc()->CountAllNotes(), 2);
+    EXPECT_TRUE(Doc()->GetPathName().IsEmpty()) << "a new untitled song";
 }
 
 }  // namespace
