@@ -1,6 +1,8 @@
 // The outputs behind midiOutOpen: the record log, the WAV renderer, and failing cleanly.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -79,7 +81,13 @@ TEST(WavOutput, RendersTheTimeThatPassedOnTheClock)
 
 TEST(Outputs, FailuresNameTheSettingAndLeaveNoHandle)
 {
-    for (const char* spec : {"record:", "wav:", "wav:/nonexistent-dir/x.wav", "bogus"}) {
+    // A pipe nobody reads once held the open up for ever; a folder is no file either.
+    const std::string pipe = TempPath("outputs-pipe.txt");
+    std::remove(pipe.c_str());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string specs[] = {"record:", "wav:", "wav:/nonexistent-dir/x.wav", "bogus",
+                                 "record:" + pipe, "record:" + ::testing::TempDir(), "wav:" + pipe};
+    for (const std::string& spec : specs) {
         SCOPED_TRACE(spec);
         mm::SetOutputSpec(spec);
         HMIDIOUT h = reinterpret_cast<HMIDIOUT>(1);
