@@ -83,7 +83,7 @@ void CMirvantaView::OnTempo()
         MessageBox(this, txtTempoOutOfRange, txtTempoOutOfRangeCaption, MB_ICONWARNING);
         return;
     }
-    pDoc->SetTempo(dlg.m_nValue);
+    if (dlg.m_nValue != pDoc->Tempo()) pDoc->SetTempo(dlg.m_nValue);
 }
 
 void CMirvantaView::OnInstrument()
@@ -94,10 +94,12 @@ void CMirvantaView::OnInstrument()
     dlg.m_nProgramChoice = pDoc->m_nProgram;
     dlg.m_nOctaveChoice = OctaveChoiceOf(g_nOctaveShift);
     if (dlg.DoModal() != IDOK) return;
+    const int nShift = OctaveShiftOf(dlg.m_nOctaveChoice, g_nOctaveShift);
+    if (dlg.m_nProgramChoice == pDoc->m_nProgram && nShift == g_nOctaveShift) return;  // nothing to keep
     // Notes already sounding end under the old program and octave: a stop silences them.
     const bool bWasPlaying = transport.IsRunning();
     transport.Halt();
-    pDoc->SetInstrument(dlg.m_nProgramChoice, OctaveShiftOf(dlg.m_nOctaveChoice, g_nOctaveShift));
+    pDoc->SetInstrument(dlg.m_nProgramChoice, nShift);
     if (bWasPlaying) transport.Resume();
 }
 

@@ -576,7 +576,7 @@ TEST_F(SettingsTest, TheHandPositionGoesToEveryNoteOfTheMeasureAndIsReported)
     EXPECT_NE(reports[0], reports[3]);
 }
 
-TEST_F(SettingsTest, TheInstrumentAndOctaveAreSetWithoutMarkingTheSong)
+TEST_F(SettingsTest, TheInstrumentAndOctaveAreSetAndMarkTheSongWhenChanged)
 {
     const struct {
         int nProgram, nShift;  // before
@@ -607,7 +607,7 @@ TEST_F(SettingsTest, TheInstrumentAndOctaveAreSetWithoutMarkingTheSong)
         EXPECT_EQ(doc.Transport().IsFingeringStale(), 0);
         EXPECT_EQ(doc.m_nProgram, c.nAfterProgram);
         EXPECT_EQ(g_nOctaveShift, c.nAfterShift);
-        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(doc.IsModified(), c.nAfterProgram != c.nProgram || c.nAfterShift != c.nShift);  // the file keeps both
         if (c.nAfterProgram == c.nProgram && c.nAfterShift == c.nShift) {
             EXPECT_FALSE(doc.CanUndo());
             continue;
