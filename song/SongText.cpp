@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <vector>
 
 #include "platform/core/File.h"
