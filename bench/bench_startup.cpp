@@ -13,6 +13,7 @@
 #include "platform/mm/MidiOutput.h"
 #include "platform/ui/UiSeams.h"
 #include "res/Resources.h"
+#include "tests/support/UiScripts.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 # Installing (cmake --install, under /usr/local unless told otherwise) and the .deb (cpack -G DEB,
-# or scripts/package). The program needs no files beside its executable: its texts, pictures and
-# sample song are built into it, so an installed copy runs under any prefix.
+# or scripts/package). The program needs no files beside its executable but the FluidSynth module
+# (found relative to it): its texts, pictures and sample song are built into it, so an installed
+# copy runs under any prefix.
 include(GNUInstallDirs)
 # Installing and packaging take what was built (scripts/package builds first) instead of walking
 # every target again, which keeps a package build to seconds.

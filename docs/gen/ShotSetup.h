@@ -8,8 +8,8 @@
 #include "app/MirvantaApp.h"
 #include "platform/mm/Clock.h"
 #include "platform/mm/MidiOutput.h"
-#include "platform/ui/UiSeams.h"
 #include "res/Resources.h"
+#include "tests/support/UiScripts.h"
 
 // Offscreen unless a platform is asked for; before the QApplication is made.
 inline void UseOffscreenByDefault()
@@ -17,12 +17,12 @@ inline void UseOffscreenByDefault()
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
-// Resources and the layer's handlers; a box or dialog nobody scripted is reported, and clears
-// *pbOk when given.
+// Resources and the layer's handlers behind the scripts; a box or dialog nobody scripted is
+// reported, and clears *pbOk when given.
 inline void InstallShotHandlers(bool* pbOk = nullptr)
 {
     InstallResources();
-    InstallUiHandlers();
+    uitest::InstallUiScripts();
     uitest::SetUnscriptedHandler([pbOk](const CString& what) {
         std::fprintf(stderr, "unexpected %s\n", what.c_str());
         if (pbOk) *pbOk = false;

@@ -30,11 +30,11 @@
 #include "dialogs/templates/DialogTables.h"
 #include "docs/gen/ShotSetup.h"
 #include "platform/core/FileDialog.h"
-#include "platform/ui/UiSeams.h"
 #include "platform/ui/WinApp.h"
 #include "res/Resources.h"
 #include "res/Texts.h"
 #include "song/Song.h"
+#include "tests/support/UiScripts.h"
 #include "view/Playlist.h"
 
 namespace {

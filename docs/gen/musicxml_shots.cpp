@@ -8,12 +8,12 @@
 #include <fstream>
 
 #include "app/MirvantaApp.h"
-#include "document/MirvantaDoc.h"
 #include "docs/gen/ShotSetup.h"
+#include "document/MirvantaDoc.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/UiSeams.h"
 #include "res/Ids.h"
 #include "res/Resources.h"
+#include "tests/support/UiScripts.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "document/MirvantaDoc.h"
 #include "docs/gen/ShotSetup.h"
+#include "document/MirvantaDoc.h"
 #include "platform/core/Resources.h"
-#include "platform/ui/UiSeams.h"
 #include "playback/SongPlayer.h"
 #include "res/Resources.h"
+#include "tests/support/UiScripts.h"
 #include "view/MirvantaView.h"
 #include "view/ViewLayout.h"
 

@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "app/MirvantaApp.h"
-#include "document/MirvantaDoc.h"
 #include "docs/gen/ShotSetup.h"
+#include "document/MirvantaDoc.h"
 #include "frame/MainFrame.h"
-#include "platform/ui/UiSeams.h"
 #include "res/Resources.h"
+#include "tests/support/UiScripts.h"
 
 int main(int argc, char** argv)
 {

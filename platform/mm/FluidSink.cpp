@@ -1,15 +1,15 @@
-// FluidSynth behind the MIDI mapper: real-time audio through one of its drivers, or a WAV file
-// rendered up to the layer's clock before every message (so the virtual clock renders offline).
-#include <alsa/asoundlib.h>
+// The FluidSynth module behind the MIDI mapper: real-time audio through one of its drivers, or a
+// WAV file rendered up to the layer's clock before every message (so the virtual clock renders
+// offline).
 #include <fluidsynth.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <future>
 #include <mutex>
-#include <vector>
 
-#include "platform/mm/Clock.h"
+#include "platform/mm/FluidModule.h"
 #include "platform/mm/Midi.h"
 #include "platform/mm/MidiOutput.h"
 #include "platform/mm/WavFile.h"
@@ -17,7 +17,6 @@
 namespace mm {
 namespace {
 
-constexpr int kSampleRateHz = 44100;
 constexpr double kGain = 0.5;  // FluidSynth's 0.2 is too quiet for a solo guitar; 0.7 clips chords
 constexpr int kRenderChunkFrames = 512;
 
@@ -31,21 +30,14 @@ void QuietLog(int level, const char* message, void*)
     g_fluidError = message ? message : "";
 }
 
-void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-}  // namespace
-
-void SilenceLibraryLogs()
+void SilenceFluidLog()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
             fluid_set_log_function(level, QuietLog, nullptr);
-        snd_lib_error_set_handler(QuietAlsa);
     });
 }
-
-namespace {
 
 std::string FluidError(const char* what)
 {
@@ -55,12 +47,13 @@ std::string FluidError(const char* what)
 
 class FluidSink : public MidiSink {
 public:
-    FluidSink() = default;
+    explicit FluidSink(double (*pfnNowMs)()) : m_pfnNowMs(pfnNowMs) {}
     ~FluidSink() override
     {
+        FontLoaded();
         if (m_driver) delete_fluid_audio_driver(m_driver);
         if (m_wav && m_bRendering) {
-            RenderUntil(NowMs());
+            RenderUntil(m_pfnNowMs());
             m_wav->Finish();
         }
         if (m_synth) delete_fluid_synth(m_synth);
@@ -69,40 +62,47 @@ public:
     FluidSink(const FluidSink&) = delete;
     FluidSink& operator=(const FluidSink&) = delete;
 
-    bool Init(const char* pszWavPath, std::string* pError)
+    // wav: the opened file to render into, or null for real-time audio.
+    bool Init(std::unique_ptr<FrameSink> wav, const char* pszSoundFont, std::string* pError)
     {
         m_settings = new_fluid_settings();
         fluid_settings_setnum(m_settings, "synth.gain", kGain);
-        fluid_settings_setnum(m_settings, "synth.sample-rate", kSampleRateHz);
+        fluid_settings_setnum(m_settings, "synth.sample-rate", kFluidSampleRateHz);
         // Samples load with the instruments that are chosen, not all at once: the General MIDI
         // SoundFont otherwise holds up the program's start for most of a second.
         fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
-        // The file first: a wrong path should not cost the SoundFont's loading time.
-        if (pszWavPath) {
-            m_wav = std::make_unique<WavWriter>(pszWavPath, kSampleRateHz);
-            if (!m_wav->Open(pError)) return false;
-        }
+        m_wav = std::move(wav);
+        if (std::FILE* f = std::fopen(pszSoundFont, "rb"))
+            std::fclose(f);
+        else
+            return Fail(pError, std::string("no SoundFont at ") + pszSoundFont + " (set MIRVANTA_SOUNDFONT)");
         m_synth = new_fluid_synth(m_settings);
         if (!m_synth) return Fail(pError, FluidError("FluidSynth could not start"));
-        const std::string font = SoundFontPath();
-        if (fluid_synth_sfload(m_synth, font.c_str(), 1) == FLUID_FAILED)
-            return Fail(pError, FluidError(("no SoundFont at " + font + " (set MIRVANTA_SOUNDFONT)").c_str()));
-        m_dStartMs = NowMs();
+        m_dStartMs = m_pfnNowMs();
+        if (!m_wav && !OpenAudioDriver(pError)) return false;
+        // The SoundFont loads while the window comes up; the first message waits for it. No
+        // program on any channel yet: each gets the one it is sent, or the default at its first
+        // note, so only the instruments in use load their samples.
+        m_fontLoad = std::async(std::launch::async, [this, font = std::string(pszSoundFont)] {
+            return fluid_synth_sfload(m_synth, font.c_str(), 0) != FLUID_FAILED;
+        });
         m_bRendering = m_wav != nullptr;  // a file is made only by an output that opened
-        return m_wav || OpenAudioDriver(pError);
+        return true;
     }
 
     bool Short(unsigned char status, unsigned char data1, unsigned char data2) override
     {
-        RenderUntil(NowMs());
+        if (!FontLoaded()) return false;
+        RenderUntil(m_pfnNowMs());
         const int chan = status & 0x0F;
         switch (midi::Kind(status)) {
         case midi::kNoteOff: return Ok(fluid_synth_noteoff(m_synth, chan, data1));
         case midi::kNoteOn:
+            if (data2 && !m_hasProgram[chan]) SelectProgram(chan, 0);
             return Ok(data2 ? fluid_synth_noteon(m_synth, chan, data1, data2) : fluid_synth_noteoff(m_synth, chan, data1));
         case midi::kKeyPressure: return Ok(fluid_synth_key_pressure(m_synth, chan, data1, data2));
         case midi::kControlChange: return Ok(fluid_synth_cc(m_synth, chan, data1, data2));
-        case midi::kProgramChange: return Ok(fluid_synth_program_change(m_synth, chan, data1));
+        case midi::kProgramChange: return Ok(SelectProgram(chan, data1));
         case midi::kChannelPressure: return Ok(fluid_synth_channel_pressure(m_synth, chan, data1));
         case midi::kPitchBend: return Ok(fluid_synth_pitch_bend(m_synth, chan, data1 | (data2 << 7)));
         default: return false;
@@ -110,7 +110,8 @@ public:
     }
     bool Long(const unsigned char* pBytes, std::size_t nLength) override
     {
-        RenderUntil(NowMs());
+        if (!FontLoaded()) return false;
+        RenderUntil(m_pfnNowMs());
         // FluidSynth wants the message without its framing bytes.
         if (nLength < 2 || pBytes[0] != midi::kSysEx) return false;
         std::size_t n = nLength - 1;
@@ -120,12 +121,24 @@ public:
     }
     bool Reset() override
     {
-        RenderUntil(NowMs());
+        if (!FontLoaded()) return false;
+        RenderUntil(m_pfnNowMs());
         return Ok(fluid_synth_all_notes_off(m_synth, -1));
     }
 
 private:
     static bool Ok(int r) { return r == FLUID_OK; }
+    bool FontLoaded()
+    {
+        if (m_fontLoad.valid()) m_bFontLoaded = m_fontLoad.get();
+        return m_bFontLoaded;
+    }
+    // On the drum channel FluidSynth takes the program from the percussion bank.
+    int SelectProgram(int chan, int program)
+    {
+        m_hasProgram[chan] = true;
+        return fluid_synth_program_change(m_synth, chan, program);
+    }
     static bool Fail(std::string* pError, const std::string& text)
     {
         *pError = text;
@@ -150,7 +163,7 @@ private:
     void RenderUntil(double nowMs)
     {
         if (!m_wav || !m_synth) return;
-        const auto target = static_cast<long long>(std::llround((nowMs - m_dStartMs) * kSampleRateHz / 1000.0));
+        const auto target = static_cast<long long>(std::llround((nowMs - m_dStartMs) * kFluidSampleRateHz / 1000.0));
         while (m_nFramesWritten < target) {
             const int n = static_cast<int>(std::min<long long>(kRenderChunkFrames, target - m_nFramesWritten));
             fluid_synth_write_s16(m_synth, n, m_buffer, 0, 2, m_buffer, 1, 2);
@@ -159,10 +172,14 @@ private:
         }
     }
 
+    double (*m_pfnNowMs)();
+    std::future<bool> m_fontLoad;
+    bool m_bFontLoaded = false;
+    std::array<bool, 16> m_hasProgram = {};
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     fluid_audio_driver_t* m_driver = nullptr;
-    std::unique_ptr<WavWriter> m_wav;
+    std::unique_ptr<FrameSink> m_wav;
     bool m_bRendering = false;
     double m_dStartMs = 0;
     long long m_nFramesWritten = 0;
@@ -170,27 +187,12 @@ private:
 };
 
 }  // namespace
-
-std::string SoundFontPath()
-{
-    if (const char* env = std::getenv("MIRVANTA_SOUNDFONT"); env && *env) return env;
-    for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2"})
-        if (std::FILE* f = std::fopen(path, "rb")) {
-            std::fclose(f);
-            return path;
-        }
-    return "/usr/share/sounds/sf2/default-GM.sf2";
-}
-
-std::unique_ptr<MidiSink> MakeFluidSink(const char* pszWavPath, std::string* pError)
-{
-    if (pszWavPath && !*pszWavPath) {
-        *pError = "wav needs a file: wav:PATH";
-        return nullptr;
-    }
-    auto sink = std::make_unique<FluidSink>();
-    if (!sink->Init(pszWavPath, pError)) return nullptr;
-    return sink;
-}
-
 }  // namespace mm
+
+extern "C" mm::MidiSink* mirvanta_open_fluid_sink(const mm::FluidRequest& request, std::string* pError)
+{
+    mm::SilenceFluidLog();
+    auto sink = std::make_unique<mm::FluidSink>(request.pfnNowMs);
+    if (!sink->Init(std::unique_ptr<mm::FrameSink>(request.pWav), request.pszSoundFont, pError)) return nullptr;
+    return sink.release();
+}

@@ -13,11 +13,20 @@ namespace mm {
 // The most sample bytes a WAV header can state (its sizes are 32 bits), whole frames only.
 constexpr std::uint64_t kWavMaxDataBytes = (0xFFFFFFFFull - 36) / 4 * 4;
 
-class WavWriter {
+// Where rendered frames go. Virtual, so the FluidSynth module writes into the program's file
+// without holding its code.
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    virtual void Append(const short* pFrames, std::size_t nFrames) = 0;
+    virtual void Finish() = 0;
+};
+
+class WavWriter : public FrameSink {
 public:
     // nMaxDataBytes: where the file stops (tests use a small one).
     WavWriter(std::string path, int nSampleRateHz, std::uint64_t nMaxDataBytes = kWavMaxDataBytes);
-    ~WavWriter();  // without Finish nothing is written
+    ~WavWriter() override;  // without Finish nothing is written
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
 
@@ -26,9 +35,9 @@ public:
     // Interleaved left/right frames. After a failure or at the limit nothing more is written and
     // the reason goes to the output failures (TakeOutputFailure). A termination signal that came
     // meanwhile finishes the file and then ends the program as the signal would have.
-    void Append(const short* pFrames, std::size_t nFrames);
+    void Append(const short* pFrames, std::size_t nFrames) override;
     // Writes the header and puts the file in place; nothing after a write failed.
-    void Finish();
+    void Finish() override;
 
 private:
     void Fail(const std::string& reason);

@@ -13,12 +13,12 @@
 
 #include "app/MirvantaApp.h"
 #include "document/MirvantaDoc.h"
+#include "frame/MainFrame.h"
 #include "playback/SongPlayer.h"
 #include "song/SongText.h"
-#include "frame/MainFrame.h"
-#include "platform/ui/UiSeams.h"
 #include "tests/platform/core/ScopedEnv.h"
 #include "tests/platform/ui/OfflineSession.h"
+#include "tests/support/UiScripts.h"
 #include "view/MirvantaView.h"
 
 class AppTest : public ::testing::Test {

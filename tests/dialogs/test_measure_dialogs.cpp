@@ -6,10 +6,10 @@
 #include "dialogs/FingerStringDialog.h"
 #include "dialogs/MeasureRangeDialog.h"
 #include "dialogs/PlayRangeDialog.h"
-#include "platform/ui/UiSeams.h"
 #include "res/Ids.h"
 #include "res/Resources.h"
 #include "tests/platform/ui/DialogProbe.h"
+#include "tests/support/UiScripts.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "dialogs/NoteLinkDialog.h"
 #include "dialogs/NotePropertiesDialog.h"
 #include "dialogs/NoteWarningDialog.h"
-#include "platform/ui/UiSeams.h"
 #include "res/Ids.h"
 #include "res/Resources.h"
 #include "song/Song.h"
 #include "tests/platform/ui/DialogProbe.h"
+#include "tests/support/UiScripts.h"
 
 namespace {
 

@@ -53,7 +53,7 @@ protected:
     {
         doc.CompileSong();
         const fs::path ours = m_dir / (name + ".musicxml");
-        std::ofstream(ours) << ExportMusicXml(doc, doc.m_pPlayer->Tempo(), name);
+        std::ofstream(ours) << ExportMusicXml(doc, doc.Tempo(), name);
         const std::string log = Convert(ours, m_dir / (name + ".pdf"));
         EXPECT_EQ(log.find("too many voices"), std::string::npos) << name << ": " << log;
         EXPECT_GT(fs::file_size(m_dir / (name + ".pdf")), 1000u) << name;

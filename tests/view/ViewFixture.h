@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "document/MirvantaDoc.h"
+#include "platform/ui/FrameWnd.h"
 #include "playback/SongPlayer.h"
 #include "song/SongText.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/UiSeams.h"
 #include "tests/platform/ui/OfflineSession.h"
+#include "tests/support/UiScripts.h"
 #include "tests/view/ScoreInput.h"
 #include "view/MirvantaView.h"
 

@@ -17,6 +17,20 @@ namespace {
 
 std::string TempPath(const char* name) { return ::testing::TempDir() + name; }
 
+std::vector<unsigned char> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The sum of the sample magnitudes of a 16-bit WAV file.
+long long Energy(const std::vector<unsigned char>& bytes)
+{
+    long long energy = 0;
+    for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) energy += std::abs(static_cast<short>(bytes[i] | bytes[i + 1] << 8));
+    return energy;
+}
+
 HMIDIOUT OpenOn(const std::string& spec)
 {
     mm::SetOutputSpec(spec);
@@ -66,17 +80,31 @@ TEST(WavOutput, RendersTheTimeThatPassedOnTheClock)
     midiOutClose(h);
     mm::UseVirtualClock(false);
 
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes = ReadBytes(path);
     ASSERT_GE(bytes.size(), 44u);
     auto u32 = [&](std::size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24; };
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
     EXPECT_EQ(u32(24), 44100u);
     EXPECT_EQ(u32(40), 44100u * 4);  // one second of 16-bit stereo
     EXPECT_EQ(bytes.size(), 44u + 44100u * 4);
-    long long energy = 0;
-    for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) energy += std::abs(static_cast<short>(bytes[i] | bytes[i + 1] << 8));
-    EXPECT_GT(energy, 0);
+    EXPECT_GT(Energy(bytes), 0);
+}
+
+// A channel never sent a program plays its default one from its first note (the drum kit on
+// channel 10), though no channel has a program when the output opens.
+TEST(WavOutput, ChannelsWithoutAProgramChangeStillSound)
+{
+    for (const DWORD noteOn : {DWORD{0x7F3C90}, DWORD{0x7F2699}}) {
+        mm::UseVirtualClock(true);
+        const std::string path = TempPath("default-program.wav");
+        HMIDIOUT h = OpenOn("wav:" + path);
+        ASSERT_NE(h, nullptr);
+        midiOutShortMsg(h, noteOn);
+        mm::AdvanceVirtualClock(300);
+        midiOutClose(h);
+        mm::UseVirtualClock(false);
+        EXPECT_GT(Energy(ReadBytes(path)), 0) << std::hex << noteOn;
+    }
 }
 
 TEST(Outputs, FailuresNameTheSettingAndLeaveNoHandle)

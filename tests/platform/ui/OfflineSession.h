@@ -5,8 +5,8 @@
 
 #include "platform/mm/Clock.h"
 #include "platform/mm/MidiOutput.h"
-#include "platform/ui/UiSeams.h"
 #include "res/Resources.h"
+#include "tests/support/UiScripts.h"
 
 namespace offline {
 

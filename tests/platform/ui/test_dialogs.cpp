@@ -10,9 +10,9 @@
 #include "dialogs/templates/TemplateWriter.h"
 #include "platform/core/DlgTemplate.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/UiSeams.h"
 #include "res/Resources.h"
 #include "tests/platform/ui/DialogProbe.h"
+#include "tests/support/UiScripts.h"
 
 constexpr int IDC_VALUE = 100;
 constexpr int IDC_SPIN = 101;

@@ -2,7 +2,7 @@
 // shown, and unscripted modals that fail instead of waiting for a user.
 #include <gtest/gtest.h>
 
-#include "platform/ui/UiSeams.h"
+#include "tests/support/UiScripts.h"
 
 namespace {
 

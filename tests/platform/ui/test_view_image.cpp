@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/DC.h"
-#include "platform/ui/UiSeams.h"
 #include "platform/ui/View.h"
+#include "tests/support/UiScripts.h"
 
 namespace {
 
