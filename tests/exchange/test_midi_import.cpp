@@ -250,7 +250,7 @@ TEST_F(MidiRoundTrip, SampleAndGeneratedSongsKeepEveryNote)
     const MidiImported back = ThroughMidi("--sample");
     ASSERT_TRUE(back.ok) << back.error;
     EXPECT_EQ(TimedNotes(back.song), TimedNotes(sample));
-    EXPECT_EQ(back.nTempo, sample.m_pPlayer->Tempo());
+    EXPECT_EQ(back.nTempo, sample.Tempo());
     for (int seed = 1; seed <= 100; ++seed) {
         CMirvantaDoc doc;
         GenerateSong(doc, static_cast<unsigned>(seed), 2 + seed % 7, 4 + seed % 9);
