@@ -315,11 +315,40 @@ void CopyThreeNoteFigures(Measure* pMeasure)
 
 namespace {
 
-// First note of the chord holding a pitch, or null.
-const NoteCandidates* FindPitch(const ChordSet& set, int nPitch)
+// The notes starting together, in measure order; count -1 when more than a chord holds.
+struct Onset {
+    int count = 0;
+    Note* notes[kChordCapacity];
+};
+
+// Every onset of the measure in order, each chord gathered once; bScanned: its first note lies
+// within the notes a stage scans.
+struct MeasureOnset {
+    Onset chord;
+    bool bScanned;
+};
+
+std::vector<MeasureOnset> MeasureOnsets(const Measure* pMeasure)
 {
-    for (int i = 0; i < set.count; ++i)
-        if (set.items[i].nPitch == nPitch) return &set.items[i];
+    std::vector<MeasureOnset> onsets;
+    int nSeen = 0;
+    for (Note* n = pMeasure->pFirstNote; n; n = n->pNext, ++nSeen) {
+        if (onsets.empty() || n->pPrev == nullptr || n->pPrev->nStart != n->nStart)
+            onsets.push_back({Onset{}, nSeen < kMaxNotesPerMeasure});
+        Onset& o = onsets.back().chord;
+        if (o.count >= 0 && o.count < kChordCapacity)
+            o.notes[o.count++] = n;
+        else
+            o.count = -1;
+    }
+    return onsets;
+}
+
+// First note of the chord holding a pitch, or null.
+Note* FindPitch(const Onset& chord, int nPitch)
+{
+    for (int i = 0; i < chord.count; ++i)
+        if (chord.notes[i]->nPitch == nPitch) return chord.notes[i];
     return nullptr;
 }
 
@@ -328,24 +357,21 @@ const NoteCandidates* FindPitch(const ChordSet& set, int nPitch)
 // Notes shared by consecutive chords stay where they are: the finger holds while the others move.
 void CopyCommonTones(Measure* pMeasure)
 {
-    int nSeen = 0;
-    for (Note* first = pMeasure->pFirstNote; first && nSeen < kMaxNotesPerMeasure; first = first->pNext, ++nSeen) {
-        if (first->pPrev && first->pPrev->nStart == first->nStart) continue;  // visit each onset once
-        ChordSet base;
-        if (CollectChord(first, kAny, true, base) < 2) continue;
-        const Note* at = first;
-        for (;;) {
-            ChordSet next;
-            if (CollectAdjacentOnsetOf(at, true, kAny, next) < 2) break;
+    const std::vector<MeasureOnset> onsets = MeasureOnsets(pMeasure);
+    for (size_t i = 0; i < onsets.size() && onsets[i].bScanned; ++i) {
+        const Onset& base = onsets[i].chord;
+        if (base.count < 2) continue;
+        for (size_t j = i + 1; j < onsets.size(); ++j) {
+            const Onset& next = onsets[j].chord;
+            if (next.count < 2) break;
             bool bAnyCommon = false;
-            for (int i = 0; i < next.count; ++i) {
-                const NoteCandidates* y = FindPitch(base, next.items[i].nPitch);
+            for (int k = 0; k < next.count; ++k) {
+                const Note* y = FindPitch(base, next.notes[k]->nPitch);
                 if (!y) continue;
                 bAnyCommon = true;
-                CompleteFromPartner(NoteOf(at, next.items[i]), NoteOf(first, *y));
+                CompleteFromPartner(next.notes[k], y);
             }
             if (!bAnyCommon) break;
-            at = NoteOf(at, next.items[0]);
         }
     }
 }
@@ -353,13 +379,13 @@ void CopyCommonTones(Measure* pMeasure)
 namespace {
 
 // Every note of the chord finds a note of the same pitch in the other that could be played alike.
-bool ChordRepeats(const Note* pChord, const ChordSet& chord, const Note* pEarlier, const ChordSet& earlier)
+bool ChordRepeats(const Onset& chord, const Onset& earlier)
 {
     for (int i = 0; i < chord.count; ++i) {
-        const Note* x = NoteOf(pChord, chord.items[i]);
+        const Note* x = chord.notes[i];
         bool bFound = false;
         for (int j = 0; j < earlier.count && !bFound; ++j) {
-            const Note* y = NoteOf(pEarlier, earlier.items[j]);
+            const Note* y = earlier.notes[j];
             bFound = y->nPitch == x->nPitch && CompatibleFingering(x, y);
         }
         if (!bFound) return false;
@@ -372,21 +398,17 @@ bool ChordRepeats(const Note* pChord, const ChordSet& chord, const Note* pEarlie
 // A chord of three or more notes that comes back takes the earlier grip.
 void CopyRepeatedChords(Measure* pMeasure)
 {
-    int nSeen = 0;
-    for (Note* first = pMeasure->pFirstNote; first && nSeen < kMaxNotesPerMeasure; first = first->pNext, ++nSeen) {
-        if (first->pPrev && first->pPrev->nStart == first->nStart) continue;
-        ChordSet chord;
-        if (CollectChord(first, kAny, true, chord) < 3) continue;
-        for (const Note* e = first->pPrev; e;) {
-            const Note* onset = e;
-            ChordSet earlier;
-            CollectOnsetOf(onset, kAny, earlier);
-            while (e && e->nStart == onset->nStart) e = e->pPrev;
-            if (earlier.count < chord.count || !ChordRepeats(first, chord, onset, earlier)) continue;
-            for (int i = 0; i < chord.count; ++i) {
-                Note* x = NoteOf(first, chord.items[i]);
+    const std::vector<MeasureOnset> onsets = MeasureOnsets(pMeasure);
+    for (size_t i = 0; i < onsets.size() && onsets[i].bScanned; ++i) {
+        const Onset& chord = onsets[i].chord;
+        if (chord.count < 3) continue;
+        for (size_t k = i; k-- > 0;) {
+            const Onset& earlier = onsets[k].chord;
+            if (earlier.count < chord.count || !ChordRepeats(chord, earlier)) continue;
+            for (int c = 0; c < chord.count; ++c) {
+                Note* x = chord.notes[c];
                 if (x->nString != -1 && x->nFinger != -1) continue;
-                CompleteFromPartner(x, NoteOf(onset, *FindPitch(earlier, x->nPitch)));
+                CompleteFromPartner(x, FindPitch(earlier, x->nPitch));
             }
             break;
         }
