@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "fingering/EarlierNotes.h"
 #include "fingering/RuleRecorder.h"
 
 namespace Fingering {
@@ -124,9 +125,8 @@ bool FingerFromNeighbour(Note* pNote, FingerSource source)
 bool IdenticalEarlierFinger(Note* pNote)
 {
     if (pNote->nString == -1 || pNote->nFinger != -1) return false;
-    for (const Note* s = pNote->pPrev; s; s = s->pPrev)
-        if (s->nPitch == pNote->nPitch && s->nDuration == pNote->nDuration && s->nString == pNote->nString &&
-            s->nFinger != -1) {
+    for (const Note* s = SamePitchBefore(pNote); s; s = SamePitchBefore(s))
+        if (s->nString == pNote->nString && s->nFinger != -1) {
             if (!GiveFinger(pNote, s->nFinger)) return false;
             HintFinger(pNote, Rule::None, s);
             return true;

@@ -1,5 +1,7 @@
 #include "fingering/MeasureStages.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
@@ -289,18 +291,27 @@ void CopyThreeNoteFigures(Measure* pMeasure)
     Note* notes[kMaxNotesPerMeasure];
     int n = 0;
     for (Note* x = pMeasure->pFirstNote; x && n < kMaxNotesPerMeasure; x = x->pNext) notes[n++] = x;
-    // A figure can only repeat one whose first note has its pitch and length.
-    std::map<std::pair<int, int>, std::vector<int>> starts;
-    for (int i = 0; i + 2 < n; ++i) starts[{notes[i]->nPitch, notes[i]->nDuration}].push_back(i);
-    for (int a = 0; a + 2 < n; ++a)
-        for (int b : starts[{notes[a]->nPitch, notes[a]->nDuration}]) {
-            if (b < a + 3) continue;
+    // A figure can only repeat one of the same pitches and lengths.
+    std::map<std::array<int, 6>, std::vector<int>> starts;
+    auto figure = [&](int i) {
+        return std::array<int, 6>{notes[i]->nPitch,     notes[i]->nDuration,     notes[i + 1]->nPitch,
+                                  notes[i + 1]->nDuration, notes[i + 2]->nPitch, notes[i + 2]->nDuration};
+    };
+    std::vector<const std::vector<int>*> sameAs(n);
+    for (int i = 0; i + 2 < n; ++i) {
+        std::vector<int>& same = starts[figure(i)];
+        same.push_back(i);
+        sameAs[i] = &same;
+    }
+    for (int a = 0; a + 2 < n; ++a) {
+        const std::vector<int>& same = *sameAs[a];
+        for (auto it = std::lower_bound(same.begin(), same.end(), a + 3); it != same.end(); ++it) {
+            const int b = *it;
             bool bMatch = true;
             for (int i = 0; i < 3 && bMatch; ++i) {
                 const Note* x = notes[a + i];
                 const Note* y = notes[b + i];
-                bMatch = SamePitchAndLength(x, y) && (y->nFinger == -1 || y->nFinger == x->nFinger) &&
-                         (y->nString == -1 || y->nString == x->nString);
+                bMatch = (y->nFinger == -1 || y->nFinger == x->nFinger) && (y->nString == -1 || y->nString == x->nString);
             }
             if (!bMatch) continue;
             for (int i = 0; i < 3; ++i) {
@@ -311,6 +322,7 @@ void CopyThreeNoteFigures(Measure* pMeasure)
                 if (y->nString == -1 && x->nString != -1) PlaceNote(y, x->nString, x->nFret);
             }
         }
+    }
 }
 
 namespace {
