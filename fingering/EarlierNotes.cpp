@@ -1,6 +1,6 @@
 #include "fingering/EarlierNotes.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "fingering/MeasureStages.h"
 
@@ -17,23 +17,36 @@ EarlierNotes::EarlierNotes(const Measure* pMeasure)
       m_nFirstOrdinal(pMeasure->pFirstNote ? pMeasure->pFirstNote->nOrdinal : 0),
       m_pOuter(t_pCurrent)
 {
-    std::unordered_map<long long, int> last;
-    for (const Note* n = pMeasure->pFirstNote; n; n = n->pNext) {
-        const long long key = (static_cast<long long>(n->nPitch) << 32) ^ static_cast<unsigned>(n->nDuration);
-        const auto [it, bNew] = last.try_emplace(key, static_cast<int>(m_notes.size()));
-        m_before.push_back(bNew ? -1 : it->second);
-        it->second = static_cast<int>(m_notes.size());
-        m_notes.push_back(n);
-    }
     t_pCurrent = this;
+}
+
+void EarlierNotes::Link()
+{
+    m_bLinked = true;
+    for (const Note* n = m_pMeasure->pFirstNote; n; n = n->pNext) m_notes.push_back(n);
+    const int nNotes = static_cast<int>(m_notes.size());
+    // Sorted by pitch and length, then by place, each note follows the one it links to.
+    std::vector<int> order(nNotes);
+    for (int i = 0; i < nNotes; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int i, int j) {
+        const Note* a = m_notes[i];
+        const Note* b = m_notes[j];
+        if (a->nPitch != b->nPitch) return a->nPitch < b->nPitch;
+        if (a->nDuration != b->nDuration) return a->nDuration < b->nDuration;
+        return i < j;
+    });
+    m_before.assign(nNotes, -1);
+    for (int k = 1; k < nNotes; ++k)
+        if (SamePitchAndLength(m_notes[order[k - 1]], m_notes[order[k]])) m_before[order[k]] = order[k - 1];
 }
 
 EarlierNotes::~EarlierNotes() { t_pCurrent = m_pOuter; }
 
 const Note* SamePitchBefore(const Note* pNote)
 {
-    const EarlierNotes* index = t_pCurrent;
+    EarlierNotes* index = t_pCurrent;
     if (index && index->m_pMeasure == pNote->pMeasure) {
+        if (!index->m_bLinked) index->Link();
         const long long i = static_cast<long long>(pNote->nOrdinal) - index->m_nFirstOrdinal;
         if (i >= 0 && i < static_cast<long long>(index->m_notes.size()) && index->m_notes[i] == pNote)
             return index->m_before[i] < 0 ? nullptr : index->m_notes[index->m_before[i]];

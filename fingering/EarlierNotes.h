@@ -17,8 +17,10 @@ public:
 
 private:
     friend const Note* SamePitchBefore(const Note* pNote);
+    void Link();  // on the first question: many measures ask none
     const Measure* m_pMeasure;
     int m_nFirstOrdinal;
+    bool m_bLinked = false;
     std::vector<const Note*> m_notes;
     std::vector<int> m_before;  // index of the last earlier note of the same pitch and length, or -1
     EarlierNotes* m_pOuter;

@@ -57,7 +57,7 @@ void FingerSweeps(Measure* m)
 void RunStages(Measure* m, Tuning t)
 {
     using R = Fingering::Rule;
-    const EarlierNotes earlier(m);
+    EarlierNotes earlier(m);
     Decide(R::OnlyString, m, [&] { InitialPlacement(m, t); });
     Decide(R::HandPosition, m, [&] { HandPositionPlacement(m, t); });
     Decide(R::IdenticalMeasure, m, [&] { CopyIdenticalMeasure(m); });

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -291,22 +290,23 @@ void CopyThreeNoteFigures(Measure* pMeasure)
     Note* notes[kMaxNotesPerMeasure];
     int n = 0;
     for (Note* x = pMeasure->pFirstNote; x && n < kMaxNotesPerMeasure; x = x->pNext) notes[n++] = x;
-    // A figure can only repeat one of the same pitches and lengths.
-    std::map<std::array<int, 6>, std::vector<int>> starts;
-    auto figure = [&](int i) {
-        return std::array<int, 6>{notes[i]->nPitch,     notes[i]->nDuration,     notes[i + 1]->nPitch,
-                                  notes[i + 1]->nDuration, notes[i + 2]->nPitch, notes[i + 2]->nDuration};
-    };
-    std::vector<const std::vector<int>*> sameAs(n);
-    for (int i = 0; i + 2 < n; ++i) {
-        std::vector<int>& same = starts[figure(i)];
-        same.push_back(i);
-        sameAs[i] = &same;
-    }
-    for (int a = 0; a + 2 < n; ++a) {
-        const std::vector<int>& same = *sameAs[a];
-        for (auto it = std::lower_bound(same.begin(), same.end(), a + 3); it != same.end(); ++it) {
-            const int b = *it;
+    // A figure can only repeat one of the same pitches and lengths: sorted by them, equal figures
+    // stand together in the order they come.
+    const int nFigures = std::max(n - 2, 0);
+    std::vector<std::array<int, 6>> figures(nFigures);
+    for (int i = 0; i < nFigures; ++i)
+        figures[i] = {notes[i]->nPitch,     notes[i]->nDuration,     notes[i + 1]->nPitch,
+                      notes[i + 1]->nDuration, notes[i + 2]->nPitch, notes[i + 2]->nDuration};
+    std::vector<int> order(nFigures);
+    for (int i = 0; i < nFigures; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](int i, int j) { return figures[i] != figures[j] ? figures[i] < figures[j] : i < j; });
+    std::vector<int> place(nFigures);
+    for (int k = 0; k < nFigures; ++k) place[order[k]] = k;
+    for (int a = 0; a < nFigures; ++a) {
+        for (int k = place[a] + 1; k < nFigures && figures[order[k]] == figures[a]; ++k) {
+            const int b = order[k];
+            if (b < a + 3) continue;
             bool bMatch = true;
             for (int i = 0; i < 3 && bMatch; ++i) {
                 const Note* x = notes[a + i];
