@@ -302,9 +302,13 @@ void CopyThreeNoteFigures(Measure* pMeasure)
     std::sort(order.begin(), order.end(),
               [&](int i, int j) { return figures[i] != figures[j] ? figures[i] < figures[j] : i < j; });
     std::vector<int> place(nFigures);
-    for (int k = 0; k < nFigures; ++k) place[order[k]] = k;
+    std::vector<int> groupEnd(nFigures);  // past the last figure equal to this one, in sorted order
+    for (int k = nFigures - 1; k >= 0; --k) {
+        place[order[k]] = k;
+        groupEnd[k] = k + 1 < nFigures && figures[order[k + 1]] == figures[order[k]] ? groupEnd[k + 1] : k + 1;
+    }
     for (int a = 0; a < nFigures; ++a) {
-        for (int k = place[a] + 1; k < nFigures && figures[order[k]] == figures[a]; ++k) {
+        for (int k = place[a] + 1; k < groupEnd[place[a]]; ++k) {
             const int b = order[k];
             if (b < a + 3) continue;
             bool bMatch = true;
