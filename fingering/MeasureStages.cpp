@@ -132,6 +132,10 @@ void HandPositionPlacement(Measure* pMeasure, Tuning t)
 
 namespace {
 
+// Whether a copy onto the note can still change anything: a note with string and finger keeps them,
+// and only a copy's hint for the reasons would remain.
+bool Changeable(const Note* n) { return t_pReasonLog || n->nString == -1 || n->nFinger == -1; }
+
 // Completes a note from an identical partner the way stages 3, 8 and 9 share.
 void CompleteFromPartner(Note* x, const Note* y)
 {
@@ -293,6 +297,10 @@ void CopyThreeNoteFigures(Measure* pMeasure)
     // A figure can only repeat one of the same pitches and lengths: sorted by them, equal figures
     // stand together in the order they come.
     const int nFigures = std::max(n - 2, 0);
+    std::vector<int> nextOpen(nFigures + 1, nFigures);  // in sorted order, the next figure a copy can change
+    bool bAnyOpen = false;
+    for (int i = 0; i < n && !bAnyOpen; ++i) bAnyOpen = Changeable(notes[i]);
+    if (!bAnyOpen) return;
     std::vector<std::array<int, 6>> figures(nFigures);
     for (int i = 0; i < nFigures; ++i)
         figures[i] = {notes[i]->nPitch,     notes[i]->nDuration,     notes[i + 1]->nPitch,
@@ -300,15 +308,21 @@ void CopyThreeNoteFigures(Measure* pMeasure)
     std::vector<int> order(nFigures);
     for (int i = 0; i < nFigures; ++i) order[i] = i;
     std::sort(order.begin(), order.end(),
-              [&](int i, int j) { return figures[i] != figures[j] ? figures[i] < figures[j] : i < j; });
+              [&](int i, int j) {
+                  const auto c = figures[i] <=> figures[j];
+                  return c != 0 ? c < 0 : i < j;
+              });
     std::vector<int> place(nFigures);
     std::vector<int> groupEnd(nFigures);  // past the last figure equal to this one, in sorted order
     for (int k = nFigures - 1; k >= 0; --k) {
         place[order[k]] = k;
         groupEnd[k] = k + 1 < nFigures && figures[order[k + 1]] == figures[order[k]] ? groupEnd[k + 1] : k + 1;
+        const int b = order[k];
+        const bool bOpen = Changeable(notes[b]) || Changeable(notes[b + 1]) || Changeable(notes[b + 2]);
+        nextOpen[k] = bOpen ? k : nextOpen[k + 1];
     }
     for (int a = 0; a < nFigures; ++a) {
-        for (int k = place[a] + 1; k < groupEnd[place[a]]; ++k) {
+        for (int k = nextOpen[place[a] + 1]; k < groupEnd[place[a]]; k = nextOpen[k + 1]) {
             const int b = order[k];
             if (b < a + 3) continue;
             bool bMatch = true;
@@ -374,7 +388,14 @@ Note* FindPitch(const Onset& chord, int nPitch)
 void CopyCommonTones(Measure* pMeasure)
 {
     const std::vector<MeasureOnset> onsets = MeasureOnsets(pMeasure);
-    for (size_t i = 0; i < onsets.size() && onsets[i].bScanned; ++i) {
+    std::vector<bool> bOpenAfter(onsets.size() + 1, false);  // a note a copy can change starts here or later
+    for (size_t i = onsets.size(); i-- > 0;) {
+        const Onset& o = onsets[i].chord;
+        bool bOpen = false;
+        for (int k = 0; k < o.count && !bOpen; ++k) bOpen = Changeable(o.notes[k]);
+        bOpenAfter[i] = bOpen || bOpenAfter[i + 1];
+    }
+    for (size_t i = 0; i < onsets.size() && onsets[i].bScanned && bOpenAfter[i + 1]; ++i) {
         const Onset& base = onsets[i].chord;
         if (base.count < 2) continue;
         for (size_t j = i + 1; j < onsets.size(); ++j) {
@@ -385,7 +406,7 @@ void CopyCommonTones(Measure* pMeasure)
                 const Note* y = FindPitch(base, next.notes[k]->nPitch);
                 if (!y) continue;
                 bAnyCommon = true;
-                CompleteFromPartner(next.notes[k], y);
+                if (Changeable(next.notes[k])) CompleteFromPartner(next.notes[k], y);
             }
             if (!bAnyCommon) break;
         }
