@@ -1,6 +1,8 @@
 // The rules that give a placed note its finger.
+#include <optional>
 #include <string>
 
+#include "fingering/EarlierNotes.h"
 #include "fingering/FingerRules.h"
 #include "tests/fingering/EngineTestSong.h"
 
@@ -35,6 +37,28 @@ TEST(FingerFromNeighbour, ShiftsTheNeighboursHandAndClampsToFourFingers)
         SetPlayed(song.N(1, 1), 2, c.nFret, -1);
         EXPECT_TRUE(FingerFromNeighbour(song.N(1, 1), FingerSource::PreviousNote));
         EXPECT_EQ(song.N(1, 1)->nFinger, c.nExpected) << c.nPrevFret << "/" << c.nFret;
+    }
+}
+
+TEST(IdenticalEarlierFinger, TakesTheNearestEqualNoteOnTheStringWithOrWithoutTheMeasuresLinks)
+{
+    for (const bool bLinked : {false, true}) {
+        EngineTestSong song("measure 4/4\nnote 60 start=0 dur=36\nnote 60 start=36 dur=36\nnote 60 start=72 dur=72\n"
+                            "note 60 start=144 dur=36\nnote 60 start=180 dur=36\nnote 62 start=216 dur=36\n"
+                            "note 60 start=252 dur=36\n");
+        SetPlayed(song.N(1, 0), 2, 5, 1);
+        SetPlayed(song.N(1, 1), 2, 5, 3);   // the nearest that counts
+        SetPlayed(song.N(1, 2), 2, 5, 4);   // longer
+        SetPlayed(song.N(1, 3), 3, 10, 2);  // another string
+        SetPlayed(song.N(1, 4), 2, 5, -1);  // no finger yet
+        SetPlayed(song.N(1, 5), 1, 3, -1);  // no earlier note of its pitch
+        SetPlayed(song.N(1, 6), 2, 5, -1);
+        std::optional<EarlierNotes> links;
+        if (bLinked) links.emplace(song.M(1));
+        EXPECT_TRUE(IdenticalEarlierFinger(song.N(1, 6))) << bLinked;
+        EXPECT_EQ(song.N(1, 6)->nFinger, 3) << bLinked;
+        EXPECT_FALSE(IdenticalEarlierFinger(song.N(1, 5))) << bLinked;
+        EXPECT_EQ(song.N(1, 5)->nFinger, -1) << bLinked;
     }
 }
 
