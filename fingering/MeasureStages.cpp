@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <vector>
 
 #include "fingering/RuleRecorder.h"
@@ -205,7 +204,8 @@ void CopyMatchingRun(Measure* pMeasure, bool bForward)
         bool bCompatible = true;
         const Note* a = RunStart(q, bForward);
         const Note* b = RunStart(pMeasure, bForward);
-        for (; a && b && j < kMaxNotesPerMeasure && SamePitchAndLength(a, b); a = RunStep(a, bForward), b = RunStep(b, bForward), ++j)
+        for (; a && b && j < kMaxNotesPerMeasure && SamePitchAndLength(a, b);
+             a = RunStep(a, bForward), b = RunStep(b, bForward), ++j)
             bCompatible = bCompatible && CompatibleFingering(a, b);
         if (j < kMinRun || !bCompatible) continue;
         a = RunStart(q, bForward);
@@ -297,23 +297,22 @@ void CopyThreeNoteFigures(Measure* pMeasure)
     // A figure can only repeat one of the same pitches and lengths: sorted by them, equal figures
     // stand together in the order they come.
     const int nFigures = std::max(n - 2, 0);
-    std::vector<int> nextOpen(nFigures + 1, nFigures);  // in sorted order, the next figure a copy can change
     bool bAnyOpen = false;
     for (int i = 0; i < n && !bAnyOpen; ++i) bAnyOpen = Changeable(notes[i]);
     if (!bAnyOpen) return;
     std::vector<std::array<int, 6>> figures(nFigures);
     for (int i = 0; i < nFigures; ++i)
-        figures[i] = {notes[i]->nPitch,     notes[i]->nDuration,     notes[i + 1]->nPitch,
+        figures[i] = {notes[i]->nPitch,        notes[i]->nDuration,  notes[i + 1]->nPitch,
                       notes[i + 1]->nDuration, notes[i + 2]->nPitch, notes[i + 2]->nDuration};
     std::vector<int> order(nFigures);
     for (int i = 0; i < nFigures; ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](int i, int j) {
-                  const auto c = figures[i] <=> figures[j];
-                  return c != 0 ? c < 0 : i < j;
-              });
+    std::sort(order.begin(), order.end(), [&](int i, int j) {
+        const auto c = figures[i] <=> figures[j];
+        return c != 0 ? c < 0 : i < j;
+    });
     std::vector<int> place(nFigures);
     std::vector<int> groupEnd(nFigures);  // past the last figure equal to this one, in sorted order
+    std::vector<int> nextOpen(nFigures + 1, nFigures);  // in sorted order, the next figure a copy can change
     for (int k = nFigures - 1; k >= 0; --k) {
         place[order[k]] = k;
         groupEnd[k] = k + 1 < nFigures && figures[order[k + 1]] == figures[order[k]] ? groupEnd[k + 1] : k + 1;
@@ -329,7 +328,8 @@ void CopyThreeNoteFigures(Measure* pMeasure)
             for (int i = 0; i < 3 && bMatch; ++i) {
                 const Note* x = notes[a + i];
                 const Note* y = notes[b + i];
-                bMatch = (y->nFinger == -1 || y->nFinger == x->nFinger) && (y->nString == -1 || y->nString == x->nString);
+                bMatch =
+                    (y->nFinger == -1 || y->nFinger == x->nFinger) && (y->nString == -1 || y->nString == x->nString);
             }
             if (!bMatch) continue;
             for (int i = 0; i < 3; ++i) {
@@ -363,8 +363,7 @@ std::vector<MeasureOnset> MeasureOnsets(const Measure* pMeasure)
     std::vector<MeasureOnset> onsets;
     int nSeen = 0;
     for (Note* n = pMeasure->pFirstNote; n; n = n->pNext, ++nSeen) {
-        if (onsets.empty() || n->pPrev == nullptr || n->pPrev->nStart != n->nStart)
-            onsets.push_back({Onset{}, nSeen < kMaxNotesPerMeasure});
+        if (!n->pPrev || n->pPrev->nStart != n->nStart) onsets.push_back({Onset{}, nSeen < kMaxNotesPerMeasure});
         Onset& o = onsets.back().chord;
         if (o.count >= 0 && o.count < kChordCapacity)
             o.notes[o.count++] = n;
