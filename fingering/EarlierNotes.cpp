@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "fingering/MeasureStages.h"
-
 namespace Fingering {
 
 namespace {
@@ -42,18 +40,14 @@ void EarlierNotes::Link()
 
 EarlierNotes::~EarlierNotes() { t_pCurrent = m_pOuter; }
 
-const Note* SamePitchBefore(const Note* pNote)
+EarlierNotes* EarlierNotes::For(const Note* pNote)
 {
-    EarlierNotes* index = t_pCurrent;
-    if (index && index->m_pMeasure == pNote->pMeasure) {
-        if (!index->m_bLinked) index->Link();
-        const long long i = static_cast<long long>(pNote->nOrdinal) - index->m_nFirstOrdinal;
-        if (i >= 0 && i < static_cast<long long>(index->m_notes.size()) && index->m_notes[i] == pNote)
-            return index->m_before[i] < 0 ? nullptr : index->m_notes[index->m_before[i]];
-    }
-    for (const Note* s = pNote->pPrev; s; s = s->pPrev)
-        if (SamePitchAndLength(s, pNote)) return s;
-    return nullptr;
+    EarlierNotes* links = t_pCurrent;
+    if (!links || links->m_pMeasure != pNote->pMeasure) return nullptr;
+    if (!links->m_bLinked) links->Link();
+    const long long i = static_cast<long long>(pNote->nOrdinal) - links->m_nFirstOrdinal;
+    if (i < 0 || i >= static_cast<long long>(links->m_notes.size()) || links->m_notes[i] != pNote) return nullptr;
+    return links;
 }
 
 }  // namespace Fingering

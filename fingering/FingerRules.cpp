@@ -125,13 +125,11 @@ bool FingerFromNeighbour(Note* pNote, FingerSource source)
 bool IdenticalEarlierFinger(Note* pNote)
 {
     if (pNote->nString == -1 || pNote->nFinger != -1) return false;
-    for (const Note* s = SamePitchBefore(pNote); s; s = SamePitchBefore(s))
-        if (s->nString == pNote->nString && s->nFinger != -1) {
-            if (!GiveFinger(pNote, s->nFinger)) return false;
-            HintFinger(pNote, Rule::None, s);
-            return true;
-        }
-    return false;
+    const Note* s =
+        FindSamePitchBefore(pNote, [&](const Note* e) { return e->nString == pNote->nString && e->nFinger != -1; });
+    if (!s || !GiveFinger(pNote, s->nFinger)) return false;
+    HintFinger(pNote, Rule::None, s);
+    return true;
 }
 
 namespace {
