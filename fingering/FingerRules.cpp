@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "fingering/EarlierNotes.h"
 #include "fingering/RuleRecorder.h"
 
 namespace Fingering {
@@ -124,14 +125,11 @@ bool FingerFromNeighbour(Note* pNote, FingerSource source)
 bool IdenticalEarlierFinger(Note* pNote)
 {
     if (pNote->nString == -1 || pNote->nFinger != -1) return false;
-    for (const Note* s = pNote->pPrev; s; s = s->pPrev)
-        if (s->nPitch == pNote->nPitch && s->nDuration == pNote->nDuration && s->nString == pNote->nString &&
-            s->nFinger != -1) {
-            if (!GiveFinger(pNote, s->nFinger)) return false;
-            HintFinger(pNote, Rule::None, s);
-            return true;
-        }
-    return false;
+    const Note* s =
+        FindSamePitchBefore(pNote, [&](const Note* e) { return e->nString == pNote->nString && e->nFinger != -1; });
+    if (!s || !GiveFinger(pNote, s->nFinger)) return false;
+    HintFinger(pNote, Rule::None, s);
+    return true;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "song/Song.h"
 #include "fingering/CompletionPass.h"
+#include "fingering/EarlierNotes.h"
 #include "fingering/FingerRules.h"
 #include "fingering/MeasureStages.h"
 #include "fingering/NeighbourRules.h"
@@ -56,6 +57,7 @@ void FingerSweeps(Measure* m)
 void RunStages(Measure* m, Tuning t)
 {
     using R = Fingering::Rule;
+    EarlierNotes earlier(m);
     Decide(R::OnlyString, m, [&] { InitialPlacement(m, t); });
     Decide(R::HandPosition, m, [&] { HandPositionPlacement(m, t); });
     Decide(R::IdenticalMeasure, m, [&] { CopyIdenticalMeasure(m); });

@@ -1,7 +1,7 @@
 #include "fingering/MeasureStages.h"
 
-#include <map>
-#include <utility>
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "fingering/RuleRecorder.h"
@@ -131,6 +131,10 @@ void HandPositionPlacement(Measure* pMeasure, Tuning t)
 
 namespace {
 
+// Whether a copy onto the note can still change anything: a note with string and finger keeps them,
+// and only a copy's hint for the reasons would remain.
+bool Changeable(const Note* n) { return t_pReasonLog || n->nString == -1 || n->nFinger == -1; }
+
 // Completes a note from an identical partner the way stages 3, 8 and 9 share.
 void CompleteFromPartner(Note* x, const Note* y)
 {
@@ -200,7 +204,8 @@ void CopyMatchingRun(Measure* pMeasure, bool bForward)
         bool bCompatible = true;
         const Note* a = RunStart(q, bForward);
         const Note* b = RunStart(pMeasure, bForward);
-        for (; a && b && j < kMaxNotesPerMeasure && SamePitchAndLength(a, b); a = RunStep(a, bForward), b = RunStep(b, bForward), ++j)
+        for (; a && b && j < kMaxNotesPerMeasure && SamePitchAndLength(a, b);
+             a = RunStep(a, bForward), b = RunStep(b, bForward), ++j)
             bCompatible = bCompatible && CompatibleFingering(a, b);
         if (j < kMinRun || !bCompatible) continue;
         a = RunStart(q, bForward);
@@ -289,18 +294,42 @@ void CopyThreeNoteFigures(Measure* pMeasure)
     Note* notes[kMaxNotesPerMeasure];
     int n = 0;
     for (Note* x = pMeasure->pFirstNote; x && n < kMaxNotesPerMeasure; x = x->pNext) notes[n++] = x;
-    // A figure can only repeat one whose first note has its pitch and length.
-    std::map<std::pair<int, int>, std::vector<int>> starts;
-    for (int i = 0; i + 2 < n; ++i) starts[{notes[i]->nPitch, notes[i]->nDuration}].push_back(i);
-    for (int a = 0; a + 2 < n; ++a)
-        for (int b : starts[{notes[a]->nPitch, notes[a]->nDuration}]) {
+    // A figure can only repeat one of the same pitches and lengths: sorted by them, equal figures
+    // stand together in the order they come.
+    const int nFigures = std::max(n - 2, 0);
+    bool bAnyOpen = false;
+    for (int i = 0; i < n && !bAnyOpen; ++i) bAnyOpen = Changeable(notes[i]);
+    if (!bAnyOpen) return;
+    std::vector<std::array<int, 6>> figures(nFigures);
+    for (int i = 0; i < nFigures; ++i)
+        figures[i] = {notes[i]->nPitch,        notes[i]->nDuration,  notes[i + 1]->nPitch,
+                      notes[i + 1]->nDuration, notes[i + 2]->nPitch, notes[i + 2]->nDuration};
+    std::vector<int> order(nFigures);
+    for (int i = 0; i < nFigures; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int i, int j) {
+        const auto c = figures[i] <=> figures[j];
+        return c != 0 ? c < 0 : i < j;
+    });
+    std::vector<int> place(nFigures);
+    std::vector<int> groupEnd(nFigures);  // past the last figure equal to this one, in sorted order
+    std::vector<int> nextOpen(nFigures + 1, nFigures);  // in sorted order, the next figure a copy can change
+    for (int k = nFigures - 1; k >= 0; --k) {
+        place[order[k]] = k;
+        groupEnd[k] = k + 1 < nFigures && figures[order[k + 1]] == figures[order[k]] ? groupEnd[k + 1] : k + 1;
+        const int b = order[k];
+        const bool bOpen = Changeable(notes[b]) || Changeable(notes[b + 1]) || Changeable(notes[b + 2]);
+        nextOpen[k] = bOpen ? k : nextOpen[k + 1];
+    }
+    for (int a = 0; a < nFigures; ++a) {
+        for (int k = nextOpen[place[a] + 1]; k < groupEnd[place[a]]; k = nextOpen[k + 1]) {
+            const int b = order[k];
             if (b < a + 3) continue;
             bool bMatch = true;
             for (int i = 0; i < 3 && bMatch; ++i) {
                 const Note* x = notes[a + i];
                 const Note* y = notes[b + i];
-                bMatch = SamePitchAndLength(x, y) && (y->nFinger == -1 || y->nFinger == x->nFinger) &&
-                         (y->nString == -1 || y->nString == x->nString);
+                bMatch =
+                    (y->nFinger == -1 || y->nFinger == x->nFinger) && (y->nString == -1 || y->nString == x->nString);
             }
             if (!bMatch) continue;
             for (int i = 0; i < 3; ++i) {
@@ -311,15 +340,44 @@ void CopyThreeNoteFigures(Measure* pMeasure)
                 if (y->nString == -1 && x->nString != -1) PlaceNote(y, x->nString, x->nFret);
             }
         }
+    }
 }
 
 namespace {
 
-// First note of the chord holding a pitch, or null.
-const NoteCandidates* FindPitch(const ChordSet& set, int nPitch)
+// The notes starting together, in measure order; count -1 when more than a chord holds.
+struct Onset {
+    int count = 0;
+    Note* notes[kChordCapacity];
+};
+
+// Every onset of the measure in order, each chord gathered once; bScanned: its first note lies
+// within the notes a stage scans.
+struct MeasureOnset {
+    Onset chord;
+    bool bScanned;
+};
+
+std::vector<MeasureOnset> MeasureOnsets(const Measure* pMeasure)
 {
-    for (int i = 0; i < set.count; ++i)
-        if (set.items[i].nPitch == nPitch) return &set.items[i];
+    std::vector<MeasureOnset> onsets;
+    int nSeen = 0;
+    for (Note* n = pMeasure->pFirstNote; n; n = n->pNext, ++nSeen) {
+        if (!n->pPrev || n->pPrev->nStart != n->nStart) onsets.push_back({Onset{}, nSeen < kMaxNotesPerMeasure});
+        Onset& o = onsets.back().chord;
+        if (o.count >= 0 && o.count < kChordCapacity)
+            o.notes[o.count++] = n;
+        else
+            o.count = -1;
+    }
+    return onsets;
+}
+
+// First note of the chord holding a pitch, or null.
+Note* FindPitch(const Onset& chord, int nPitch)
+{
+    for (int i = 0; i < chord.count; ++i)
+        if (chord.notes[i]->nPitch == nPitch) return chord.notes[i];
     return nullptr;
 }
 
@@ -328,24 +386,28 @@ const NoteCandidates* FindPitch(const ChordSet& set, int nPitch)
 // Notes shared by consecutive chords stay where they are: the finger holds while the others move.
 void CopyCommonTones(Measure* pMeasure)
 {
-    int nSeen = 0;
-    for (Note* first = pMeasure->pFirstNote; first && nSeen < kMaxNotesPerMeasure; first = first->pNext, ++nSeen) {
-        if (first->pPrev && first->pPrev->nStart == first->nStart) continue;  // visit each onset once
-        ChordSet base;
-        if (CollectChord(first, kAny, true, base) < 2) continue;
-        const Note* at = first;
-        for (;;) {
-            ChordSet next;
-            if (CollectAdjacentOnsetOf(at, true, kAny, next) < 2) break;
+    const std::vector<MeasureOnset> onsets = MeasureOnsets(pMeasure);
+    std::vector<bool> bOpenAfter(onsets.size() + 1, false);  // a note a copy can change starts here or later
+    for (size_t i = onsets.size(); i-- > 0;) {
+        const Onset& o = onsets[i].chord;
+        bool bOpen = false;
+        for (int k = 0; k < o.count && !bOpen; ++k) bOpen = Changeable(o.notes[k]);
+        bOpenAfter[i] = bOpen || bOpenAfter[i + 1];
+    }
+    for (size_t i = 0; i < onsets.size() && onsets[i].bScanned && bOpenAfter[i + 1]; ++i) {
+        const Onset& base = onsets[i].chord;
+        if (base.count < 2) continue;
+        for (size_t j = i + 1; j < onsets.size(); ++j) {
+            const Onset& next = onsets[j].chord;
+            if (next.count < 2) break;
             bool bAnyCommon = false;
-            for (int i = 0; i < next.count; ++i) {
-                const NoteCandidates* y = FindPitch(base, next.items[i].nPitch);
+            for (int k = 0; k < next.count; ++k) {
+                const Note* y = FindPitch(base, next.notes[k]->nPitch);
                 if (!y) continue;
                 bAnyCommon = true;
-                CompleteFromPartner(NoteOf(at, next.items[i]), NoteOf(first, *y));
+                if (Changeable(next.notes[k])) CompleteFromPartner(next.notes[k], y);
             }
             if (!bAnyCommon) break;
-            at = NoteOf(at, next.items[0]);
         }
     }
 }
@@ -353,13 +415,13 @@ void CopyCommonTones(Measure* pMeasure)
 namespace {
 
 // Every note of the chord finds a note of the same pitch in the other that could be played alike.
-bool ChordRepeats(const Note* pChord, const ChordSet& chord, const Note* pEarlier, const ChordSet& earlier)
+bool ChordRepeats(const Onset& chord, const Onset& earlier)
 {
     for (int i = 0; i < chord.count; ++i) {
-        const Note* x = NoteOf(pChord, chord.items[i]);
+        const Note* x = chord.notes[i];
         bool bFound = false;
         for (int j = 0; j < earlier.count && !bFound; ++j) {
-            const Note* y = NoteOf(pEarlier, earlier.items[j]);
+            const Note* y = earlier.notes[j];
             bFound = y->nPitch == x->nPitch && CompatibleFingering(x, y);
         }
         if (!bFound) return false;
@@ -372,21 +434,17 @@ bool ChordRepeats(const Note* pChord, const ChordSet& chord, const Note* pEarlie
 // A chord of three or more notes that comes back takes the earlier grip.
 void CopyRepeatedChords(Measure* pMeasure)
 {
-    int nSeen = 0;
-    for (Note* first = pMeasure->pFirstNote; first && nSeen < kMaxNotesPerMeasure; first = first->pNext, ++nSeen) {
-        if (first->pPrev && first->pPrev->nStart == first->nStart) continue;
-        ChordSet chord;
-        if (CollectChord(first, kAny, true, chord) < 3) continue;
-        for (const Note* e = first->pPrev; e;) {
-            const Note* onset = e;
-            ChordSet earlier;
-            CollectOnsetOf(onset, kAny, earlier);
-            while (e && e->nStart == onset->nStart) e = e->pPrev;
-            if (earlier.count < chord.count || !ChordRepeats(first, chord, onset, earlier)) continue;
-            for (int i = 0; i < chord.count; ++i) {
-                Note* x = NoteOf(first, chord.items[i]);
+    const std::vector<MeasureOnset> onsets = MeasureOnsets(pMeasure);
+    for (size_t i = 0; i < onsets.size() && onsets[i].bScanned; ++i) {
+        const Onset& chord = onsets[i].chord;
+        if (chord.count < 3) continue;
+        for (size_t k = i; k-- > 0;) {
+            const Onset& earlier = onsets[k].chord;
+            if (earlier.count < chord.count || !ChordRepeats(chord, earlier)) continue;
+            for (int c = 0; c < chord.count; ++c) {
+                Note* x = chord.notes[c];
                 if (x->nString != -1 && x->nFinger != -1) continue;
-                CompleteFromPartner(x, NoteOf(onset, *FindPitch(earlier, x->nPitch)));
+                CompleteFromPartner(x, FindPitch(earlier, x->nPitch));
             }
             break;
         }

@@ -60,6 +60,7 @@ void HintPlace(const Note* pNote, Rule rule, const Note* pFrom = nullptr);
 void HintFinger(const Note* pNote, Rule rule, const Note* pFrom = nullptr);
 inline void HintCopy(const Note* pNote, const Note* pFrom)
 {
+    if (!t_pReasonLog) return;  // the copying stages call this for every pair they compare
     HintPlace(pNote, Rule::None, pFrom);
     HintFinger(pNote, Rule::None, pFrom);
 }

@@ -1,6 +1,8 @@
 // The rules that give a placed note its finger.
+#include <optional>
 #include <string>
 
+#include "fingering/EarlierNotes.h"
 #include "fingering/FingerRules.h"
 #include "tests/fingering/EngineTestSong.h"
 
@@ -38,6 +40,29 @@ TEST(FingerFromNeighbour, ShiftsTheNeighboursHandAndClampsToFourFingers)
     }
 }
 
+TEST(IdenticalEarlierFinger, TakesTheNearestEqualNoteOnTheStringWithOrWithoutTheMeasuresLinks)
+{
+    for (const bool bLinked : {false, true}) {
+        EngineTestSong song(
+            "measure 4/4\nnote 60 start=0 dur=36\nnote 60 start=36 dur=36\nnote 60 start=72 dur=72\n"
+            "note 60 start=144 dur=36\nnote 60 start=180 dur=36\nnote 62 start=216 dur=36\n"
+            "note 60 start=252 dur=36\n");
+        SetPlayed(song.N(1, 0), 2, 5, 1);
+        SetPlayed(song.N(1, 1), 2, 5, 3);  // the nearest that counts
+        SetPlayed(song.N(1, 2), 2, 5, 4);  // longer
+        SetPlayed(song.N(1, 3), 3, 10, 2);  // another string
+        SetPlayed(song.N(1, 4), 2, 5, -1);  // no finger yet
+        SetPlayed(song.N(1, 5), 1, 3, -1);  // no earlier note of its pitch
+        SetPlayed(song.N(1, 6), 2, 5, -1);
+        std::optional<EarlierNotes> links;
+        if (bLinked) links.emplace(song.M(1));
+        EXPECT_TRUE(IdenticalEarlierFinger(song.N(1, 6))) << bLinked;
+        EXPECT_EQ(song.N(1, 6)->nFinger, 3) << bLinked;
+        EXPECT_FALSE(IdenticalEarlierFinger(song.N(1, 5))) << bLinked;
+        EXPECT_EQ(song.N(1, 5)->nFinger, -1) << bLinked;
+    }
+}
+
 TEST(SolveChordFingers, ScoresEveryFingerOrder)
 {
     // Frets 1, 2, 2 on string indexes 2, 4, 3: rows 1-2-3 and 2-3-4 both cost 2; 1-2-3 has the lower sum.
@@ -58,7 +83,8 @@ TEST(SolveChordFingers, ScoresEveryFingerOrder)
     EXPECT_EQ(blocked[2].nFinger, 4);
 
     // Five stopped notes cannot share four fingers.
-    ChordEntry five[5] = {{1, -1, 1, 0, {}}, {2, -1, 2, 1, {}}, {3, -1, 3, 2, {}}, {4, -1, 4, 3, {}}, {5, -1, 5, 4, {}}};
+    ChordEntry five[5] = {
+        {1, -1, 1, 0, {}}, {2, -1, 2, 1, {}}, {3, -1, 3, 2, {}}, {4, -1, 4, 3, {}}, {5, -1, 5, 4, {}}};
     EXPECT_FALSE(SolveChordFingers(five, 5));
 }
 
@@ -84,14 +110,15 @@ TEST(FinalPassRules, FreeFingersAndLoneNotes)
     struct Case {
         int nFret;
         const char* pszBusy;  // fingers of the notes sounding with it
-        int nExpected;        // -1: no finger given
+        int nExpected;  // -1: no finger given
     };
     const Case cases[] = {{2, "2 4", 1}, {9, "1 4", 3}, {3, "1 2 3", 4}, {2, "1 2 3 4", -1}, {0, "1", -1}};
     for (const Case& c : cases) {
         std::string text = "measure 4/4\nnote 70 start=0 dur=72\n";
         std::istringstream busy(c.pszBusy);
         int nPitch = 40;
-        for (int f; busy >> f; nPitch += 5) text += "note " + std::to_string(nPitch) + " start=0 dur=72 finger=" + std::to_string(f) + "\n";
+        for (int f; busy >> f; nPitch += 5)
+            text += "note " + std::to_string(nPitch) + " start=0 dur=72 finger=" + std::to_string(f) + "\n";
         EngineTestSong song(text);
         Note* n = song.M(1)->pLastNote;
         SetPlayed(n, 0, c.nFret, -1);
