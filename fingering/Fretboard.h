@@ -67,10 +67,6 @@ public:
     SoundingReach& operator=(const SoundingReach&) = delete;
 };
 
-// Note lookup.
-Note* FindNoteByOrdinal(const Measure* pMeasure, int nOrdinal);
-Note* NextOnsetNote(const Note* pNote, bool bForward);
-
 bool Accepts(const Note* pNote, NoteFilter filter);
 
 // Collectors: fill the set and return its count; a full chord set meeting a seventh note
@@ -83,8 +79,6 @@ int CollectAdjacentOnset(const Measure* pMeasure, int nTime, bool bForward, Note
 // a scan of the measure.
 int CollectOnsetOf(const Note* pOnsetNote, NoteFilter filter, ChordSet& set);
 int CollectAdjacentOnsetOf(const Note* pOnsetNote, bool bForward, NoteFilter filter, ChordSet& set);
-// The first note of a note's onset in the measure's order.
-const Note* OnsetFirst(const Note* pNote);
 int CollectDuring(const Note* pNote, NoteFilter filter, bool bIncludeSelf, bool bToNextOnset, SpanSet& set);
 int CollectHeldOver(const Note* pNote, NoteFilter filter, SpanSet& set);
 
@@ -92,8 +86,6 @@ int CollectHeldOver(const Note* pNote, NoteFilter filter, SpanSet& set);
 enum class Neighbourhood { Simultaneous, During };
 int CollectNeighbours(const Note* pNote, NoteFilter filter, Neighbourhood where, SpanSet& set);
 
-// The note of an ordinal, walked to from a note near it (ordinals rise along a measure).
-Note* FindNoteNear(const Note* pNear, int nOrdinal);
 // The note behind a collected entry.
 inline Note* NoteOf(const Note* pNear, const NoteCandidates& entry) { return FindNoteNear(pNear, entry.nOrdinal); }
 
