@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "app/MirvantaApp.h"
 #include "document/MirvantaDoc.h"
@@ -41,8 +43,10 @@ void StartToFirstPaint(benchmark::State& state, const char* output)
 }  // namespace
 
 BENCHMARK_CAPTURE(StartToFirstPaint, silent_output, "null")->Unit(benchmark::kMillisecond);
-// FluidSynth with the General MIDI SoundFont, rendering to a file instead of a sound card.
-BENCHMARK_CAPTURE(StartToFirstPaint, fluidsynth, "wav:/dev/null")->Unit(benchmark::kMillisecond);
+// FluidSynth with the General MIDI SoundFont, rendering to a file instead of a sound card (a
+// regular file: the WAV output refuses devices).
+const std::string g_wavOutput = "wav:" + (std::filesystem::temp_directory_path() / "mirvanta-bench-startup.wav").string();
+BENCHMARK_CAPTURE(StartToFirstPaint, fluidsynth, g_wavOutput.c_str())->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
