@@ -16,9 +16,9 @@ constexpr int kCaptureRate = 44100;
 constexpr unsigned kCaptureLatencyUs = 20000;
 constexpr char kChoices[] = "choose another with --audio-in or MIRVANTA_AUDIO_IN: alsa, alsa:DEVICE, wav:PATH or null";
 
-std::string Reason(const std::string& spec, const std::string& why)
+std::string Reason(const std::string& choice, const std::string& why)
 {
-    return "the audio input \"" + spec + "\" cannot be used (" + why + "); listening is off; " + kChoices;
+    return "the audio input \"" + choice + "\" cannot be used (" + why + "); listening is off; " + kChoices;
 }
 
 class NullInput : public AudioInput {
@@ -75,7 +75,7 @@ private:
 
 class AlsaInput : public AudioInput {
 public:
-    AlsaInput(snd_pcm_t* pPcm, std::string spec) : m_pPcm(pPcm), m_spec(std::move(spec)) {}
+    AlsaInput(snd_pcm_t* pPcm, std::string choice) : m_pPcm(pPcm), m_choice(std::move(choice)) {}
     ~AlsaInput() override
     {
         Stop();
@@ -87,7 +87,7 @@ public:
     {
         Stop();
         if (const int err = snd_pcm_prepare(m_pPcm); err < 0) {
-            if (pError) *pError = Reason(m_spec, snd_strerror(err));
+            if (pError) *pError = Reason(m_choice, snd_strerror(err));
             return false;
         }
         m_bStop = false;
@@ -99,7 +99,7 @@ public:
                 if (n == -EPIPE || n == -ESTRPIPE || n == -EINTR) n = snd_pcm_recover(m_pPcm, static_cast<int>(n), 1);
                 if (n < 0) {
                     // Unplugged or taken away: tell the owner once and stop.
-                    if (!m_bStop && onEnd) onEnd(Reason(m_spec, snd_strerror(static_cast<int>(n))));
+                    if (!m_bStop && onEnd) onEnd(Reason(m_choice, snd_strerror(static_cast<int>(n))));
                     return;
                 }
                 for (snd_pcm_sframes_t i = 0; i < n; ++i) samples[i] = frames[i] / 32768.0f;
@@ -120,14 +120,14 @@ public:
 
 private:
     snd_pcm_t* m_pPcm;
-    std::string m_spec;
+    std::string m_choice;
     std::atomic<bool> m_bStop{false};
     std::thread m_thread;
 };
 
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
-std::unique_ptr<AudioInput> OpenAlsa(const std::string& spec, const std::string& device, std::string* pError)
+std::unique_ptr<AudioInput> OpenAlsa(const std::string& choice, const std::string& device, std::string* pError)
 {
     snd_lib_error_set_handler(QuietAlsa);
     snd_pcm_t* pPcm = nullptr;
@@ -137,35 +137,35 @@ std::unique_ptr<AudioInput> OpenAlsa(const std::string& spec, const std::string&
                                  kCaptureLatencyUs);
     if (err < 0) {
         if (pPcm) snd_pcm_close(pPcm);
-        if (pError) *pError = Reason(spec, snd_strerror(err));
+        if (pError) *pError = Reason(choice, snd_strerror(err));
         return nullptr;
     }
-    return std::make_unique<AlsaInput>(pPcm, spec);
+    return std::make_unique<AlsaInput>(pPcm, choice);
 }
 
 }  // namespace
 
-std::unique_ptr<AudioInput> OpenAudioInput(const std::string& specIn, const AudioInputOptions& options, std::string* pError)
+std::unique_ptr<AudioInput> OpenAudioInput(const std::string& chosen, const AudioInputOptions& options, std::string* pError)
 {
-    std::string spec = specIn;
-    if (spec.empty()) {
+    std::string choice = chosen;
+    if (choice.empty()) {
         const char* env = std::getenv("MIRVANTA_AUDIO_IN");
-        spec = env && *env ? env : "alsa";
+        choice = env && *env ? env : "alsa";
     }
-    const std::size_t colon = spec.find(':');
-    const std::string kind = spec.substr(0, colon);
-    const std::string arg = colon == std::string::npos ? "" : spec.substr(colon + 1);
+    const std::size_t colon = choice.find(':');
+    const std::string kind = choice.substr(0, colon);
+    const std::string arg = colon == std::string::npos ? "" : choice.substr(colon + 1);
     if (kind == "null") return std::make_unique<NullInput>();
-    if (kind == "alsa") return OpenAlsa(spec, arg.empty() ? "default" : arg, pError);
+    if (kind == "alsa") return OpenAlsa(choice, arg.empty() ? "default" : arg, pError);
     if (kind == "wav" && !arg.empty()) {
         AudioClip clip;
         std::string why;
         if (!ReadWavFile(arg, clip, &why)) {
-            if (pError) *pError = Reason(spec, why);
+            if (pError) *pError = Reason(choice, why);
             return nullptr;
         }
         return std::make_unique<WavInput>(std::move(clip), options);
     }
-    if (pError) *pError = Reason(spec, "unknown input");
+    if (pError) *pError = Reason(choice, "unknown input");
     return nullptr;
 }

@@ -27,6 +27,6 @@ struct AudioInputOptions {
     int nBlockFrames = 441;
 };
 
-// The input a spec names; the spec empty: MIRVANTA_AUDIO_IN, else "alsa". Null with *pError set
+// The input named by choice (alsa, alsa:DEVICE, wav:PATH, null); empty: MIRVANTA_AUDIO_IN, else "alsa". Null with *pError set
 // (naming the input and how to choose another) when it cannot open.
-std::unique_ptr<AudioInput> OpenAudioInput(const std::string& spec, const AudioInputOptions& options, std::string* pError);
+std::unique_ptr<AudioInput> OpenAudioInput(const std::string& choice, const AudioInputOptions& options, std::string* pError);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "listening/Spectrum.h"
+#include "listening/Fourier.h"
 
 class OnsetTrack {
 public:

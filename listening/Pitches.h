@@ -3,7 +3,7 @@
 // searched note by note for the strongest harmonic series (up to six strings at once).
 #include <vector>
 
-#include "listening/Spectrum.h"
+#include "listening/Fourier.h"
 
 struct HeardPitch {
     int nPitch;

@@ -1,4 +1,4 @@
-// The audio input chosen by its spec: a recording fed whole or at its own pace, and inputs that
+// The audio input chosen by name: a recording fed whole or at its own pace, and inputs that
 // cannot open saying why and how to choose another.
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST(AudioInput, AnInputThatCannotOpenSaysWhyAndHowToChooseAnother)
     const std::string empty = folder + "/empty.wav";
     std::fclose(std::fopen(empty.c_str(), "wb"));
     struct Case {
-        std::string spec;
+        std::string choice;
         const char* reason;
     };
     const Case cases[] = {
@@ -77,7 +77,7 @@ TEST(AudioInput, AnInputThatCannotOpenSaysWhyAndHowToChooseAnother)
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(OpenAudioInput(c.spec, {}, &error)) << c.spec;
+        EXPECT_FALSE(OpenAudioInput(c.choice, {}, &error)) << c.choice;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_NE(error.find("listening is off"), std::string::npos) << error;
         EXPECT_NE(error.find("MIRVANTA_AUDIO_IN"), std::string::npos) << error;

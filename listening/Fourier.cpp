@@ -1,5 +1,5 @@
 // Magnitude spectra of stretches of a recording, through FFTW.
-#include "listening/Spectrum.h"
+#include "listening/Fourier.h"
 
 #include <cmath>
 #include <mutex>
